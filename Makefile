@@ -1,0 +1,35 @@
+# The two commands: `make run` builds and starts Scanwright, `make test` builds it and runs every
+# test. Both install the Debian packages they need first (tools/install-deps).
+PRESET ?= release
+BUILD_DIR := build/$(PRESET)
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build run test test-asan test-tsan bench fuzz install clean
+
+all: build
+
+deps:
+	@tools/install-deps
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$SCANWRIGHT_DISPLAY" ]; then \
+		echo "make run: no X display; set DISPLAY, or run it under Xvfb: xvfb-run make run"; exit 1; fi
+	@$(BUILD_DIR)/scanwright
+
+test: build
+	@cd $(BUILD_DIR) && ctest -j $(JOBS) --output-on-failure
+
+test-asan:
+	@$(MAKE) --no-print-directory test PRESET=asan
+
+test-tsan:
+	@$(MAKE) --no-print-directory test PRESET=tsan
+
+clean:
+	rm -rf build

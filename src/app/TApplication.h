@@ -1,0 +1,23 @@
+#pragma once
+
+#include <Application.h>
+#include <Point.h>
+#include <Rect.h>
+
+class TWindow;
+
+class TApplication : public BApplication {
+public:
+	explicit TApplication(const char* signature);
+	~TApplication() override;
+
+	void ReadyToRun() override;
+
+	BPoint saved_position;
+	TWindow* main_window = nullptr;
+};
+
+// Full path of the mode list file, or null when there is no settings directory.
+extern char* settings;
+// The main window's frame before the saved corner is applied.
+extern const BRect _window_size;

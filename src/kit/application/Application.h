@@ -1,0 +1,34 @@
+// The application object: its loop runs on the thread that calls Run.
+#pragma once
+
+#include <Looper.h>
+
+class BApplication : public BLooper {
+public:
+	// `signature` is the MIME-type signature. If the program's resources say B_SINGLE_LAUNCH
+	// and another instance of the same signature runs for this user, the constructor hands over
+	// to it (it is asked to bring its windows forward) and the process exits with status 0.
+	explicit BApplication(const char* signature);
+	~BApplication() override;
+
+	// Runs the loop on the calling thread: ReadyToRun once, then messages until a
+	// B_QUIT_REQUESTED is accepted by QuitRequested. Returns the thread id.
+	thread_id Run() override;
+	void Quit() override;
+	bool QuitRequested() override;
+
+	virtual void ReadyToRun();
+	// A second launch asked this instance to come forward; the default activates every window.
+	virtual void ActivateWindows();
+
+	const char* Signature() const;
+
+	void DispatchMessage(BMessage* message, BHandler* target) override;
+
+private:
+	char* fSignature = nullptr;
+	int fLaunchLockFd = -1;
+	int fActivationSocket = -1;
+};
+
+extern BApplication* be_app;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <Message.h>
+
+#include <memory>
+#include <string>
+
+class BMenu;
+
+class BMenuItem {
+public:
+	// The item owns `message`.
+	BMenuItem(const char* label, BMessage* message, char shortcut = 0, uint32 modifiers = 0);
+	virtual ~BMenuItem();
+
+	BMenuItem(const BMenuItem&) = delete;
+	BMenuItem& operator=(const BMenuItem&) = delete;
+
+	void SetLabel(const char* label);
+	const char* Label() const { return fLabel.c_str(); }
+	virtual void SetMarked(bool marked);
+	bool IsMarked() const { return fMarked; }
+	void SetEnabled(bool enabled);
+	bool IsEnabled() const { return fEnabled; }
+	BMessage* Message() const { return fMessage.get(); }
+	uint32 Command() const;
+	BMenu* Menu() const { return fMenu; }
+	virtual bool IsSeparator() const { return false; }
+
+private:
+	friend class BMenu;
+
+	std::string fLabel;
+	std::unique_ptr<BMessage> fMessage;
+	BMenu* fMenu = nullptr;
+	bool fMarked = false;
+	bool fEnabled = true;
+};
+
+// A line between items; it cannot be chosen and sends nothing.
+class BSeparatorItem : public BMenuItem {
+public:
+	BSeparatorItem();
+	~BSeparatorItem() override;
+
+	bool IsSeparator() const override { return true; }
+};

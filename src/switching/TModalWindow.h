@@ -1,0 +1,44 @@
+// The confirmation window of an Apply: it asks whether to keep the mode and answers Revert by
+// itself when its six-second countdown runs out.
+#pragma once
+
+#include <View.h>
+#include <Window.h>
+
+#include <atomic>
+
+class BButton;
+class BStringView;
+class TView;
+
+class TModalWindow : public BWindow {
+public:
+	explicit TModalWindow(BRect frame);
+	~TModalWindow() override;
+
+	void MessageReceived(BMessage* message) override;
+
+	// `revert` is stored before `answered` (release); a reader that sees `answered` true with
+	// acquire ordering sees the answer's `revert`.
+	std::atomic<bool> answered{false};
+	std::atomic<bool> revert{false};
+	TView* modal_view = nullptr;
+	BButton* revert_button = nullptr;
+	BButton* keep_button = nullptr;
+	BStringView* warning_view = nullptr;
+};
+
+class TView : public BView {
+public:
+	TView();
+	~TView() override;
+
+	void Pulse() override;
+
+	int32 seconds_left = 6;
+	char countdown_text[100] = {};
+};
+
+extern TModalWindow* modal_window;
+extern std::atomic<bool> global_modal_up;
+extern BStringView* text2;
