@@ -1,0 +1,3 @@
+#include "editor/Countdown.h"
+
+int32 calc = 0;
