@@ -2,7 +2,7 @@
 // when the rewrite fails (full disk, file size limit, read-only file).
 #include "catalogue/ModeListFile.h"
 
-#include "TempDirectory.h"
+#include "TestDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ private:
 
 TEST(ModeListFileRead, TellsMissingFromUnreadable)
 {
-	TempDirectory dir;
+	TestDirectory dir;
 	EXPECT_EQ(read_mode_list_file(dir.File("none").c_str()).status, ReadStatus::kMissing);
 	EXPECT_EQ(read_mode_list_file(nullptr).status, ReadStatus::kMissing);
 	EXPECT_EQ(read_mode_list_file(dir.Path().c_str()).status, ReadStatus::kUnreadable);
@@ -103,7 +103,7 @@ TEST(ModeListFileRead, TellsMissingFromUnreadable)
 
 TEST(ModeListFileRewrite, ReplacesTheContentInPlaceAndKeepsThePosition)
 {
-	TempDirectory dir;
+	TestDirectory dir;
 	const std::string settings = dir.File("Scanwright_settings");
 	write_settings(settings, kLonger);
 	const ino_t inode = inode_of(settings);
@@ -118,7 +118,7 @@ TEST(ModeListFileRewrite, ReplacesTheContentInPlaceAndKeepsThePosition)
 
 TEST(ModeListFileRewrite, CreatesTheFileOnlyWhenAllowed)
 {
-	TempDirectory dir;
+	TestDirectory dir;
 	const std::string settings = dir.File("Scanwright_settings");
 
 	const RewriteResult refused = rewrite_mode_list_file(settings.c_str(), kOld,
@@ -136,7 +136,7 @@ TEST(ModeListFileRewrite, CreatesTheFileOnlyWhenAllowed)
 
 TEST(ModeListFileRewrite, FileSizeLimitLosesNothing)
 {
-	TempDirectory dir;
+	TestDirectory dir;
 	const std::string settings = dir.File("Scanwright_settings");
 	write_settings(settings, kOld);
 
@@ -173,7 +173,7 @@ TEST(ModeListFileRewrite, FileSizeLimitLosesNothing)
 
 TEST(ModeListFileRewrite, FullDiskLosesNothing)
 {
-	TempDirectory dir;
+	TestDirectory dir;
 	const std::string mount_point = dir.File("disk");
 	mkdir(mount_point.c_str(), 0755);
 	if (mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=64k") != 0)
@@ -210,7 +210,7 @@ TEST(ModeListFileRewrite, FullDiskLosesNothing)
 
 TEST(ModeListFileRewrite, ReadOnlyFileLosesNothing)
 {
-	TempDirectory dir;
+	TestDirectory dir;
 	const std::string settings = dir.File("Scanwright_settings");
 	write_settings(settings, kOld);
 
