@@ -138,7 +138,7 @@ TEST(ModeLine, RefusesLinesThatHoldNoWellFormedMode)
 			 std::string("1024x768x75Hz 78.720 1024 176 16 1312 -2147483649 28 1 800"),
 			 std::string("1024x768x75Hz nan 1024 176 16 1312 768 28 1 800"),
 			 std::string("1024x768x75Hz -78.72 1024 176 16 1312 768 28 1 800"),
-			 std::string("1024x768x75Hz 78.720 1024 176 16 1312 768 28 1 8\0", 51),
+			 std::string("1024x768x75Hz 78.720 1024 176 16 1312 768 28 1 8") + '\0' + "00",
 		 }) {
 		EXPECT_EQ(parse_mode_line(line), std::nullopt) << line;
 	}
