@@ -2,6 +2,7 @@
 // told apart only by its code; codes that are not in the table are dropped.
 #include "app/TWindow.h"
 
+#include "catalogue/BuiltInModes.h"
 #include "catalogue/VideoMode.h"
 #include "editor/Countdown.h"
 #include "editor/EditFields.h"
@@ -23,9 +24,6 @@
 #include <cstring>
 
 namespace {
-
-// Catalogue entries below this index are "Current" and the presets, which Delete refuses.
-constexpr int32 kFirstStoredMode = 9;
 
 // A name longer than the record holds is cut to its 19 characters; save_modes refuses any name
 // beyond the 15 characters of the file form, so a cut name is never written.
@@ -49,7 +47,7 @@ void select_mode(TWindow& window, int32 index)
 	const refill_texts before = edit_texts(window);
 	window.set_active_mode(index);
 	window.selected_mode = index;
-	if (index >= kFirstStoredMode) {
+	if (index >= catalogue::kHeadEntries) {
 		window.set_label(false);
 		calc = refill_recomputations(before, edit_texts(window)) + 1;
 	} else {
@@ -123,7 +121,7 @@ void save(TWindow& window)
 void delete_selected(TWindow& window)
 {
 	const int32 index = window.selected_mode;
-	if (index < kFirstStoredMode || index >= video_modes) {
+	if (index < catalogue::kHeadEntries || index >= video_modes) {
 		beep();
 		return;
 	}
