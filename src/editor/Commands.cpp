@@ -116,8 +116,9 @@ void save(TWindow& window)
 	window.set_label(false);
 }
 
-// E: drop the selected stored mode from the file and the menu. A refused or failed rewrite
-// leaves the menu with the entry in its place.
+// E: drop the selected stored mode from the file and the menu. "Current" and the presets cannot
+// be deleted, nor an index that a later rebuild of the catalogue left behind; both only beep.
+// A refused or failed rewrite leaves the menu with the entry in its place.
 void delete_selected(TWindow& window)
 {
 	const int32 index = window.selected_mode;
