@@ -4,6 +4,8 @@
 
 #include "TestDirectory.h"
 
+#include <Node.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -21,14 +23,12 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace catalogue;
 
 namespace {
 
-const char kPosition[] = "user.position";
 const std::string kOld = "1024x768x75Hz\t78.720\t1024 176 16 1312\t\t768 28 1 800\n";
 const std::string kLonger = kOld + "640x480x75Hz\t31.500\t640 120 16 840\t480 16 1 500\n";
 
@@ -45,22 +45,30 @@ std::optional<std::string> read_file(const std::string& path)
 	return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The window frame (300, 200, 700, 425) as the program stores it at quit.
+const float kFrame[4] = {300, 200, 700, 425};
+
+// The "position" attribute as the program reads it, or a note of why there is none.
 std::string position_of(const std::string& path)
 {
-	char value[64];
-	const ssize_t size = getxattr(path.c_str(), kPosition, value, sizeof(value));
-	return size < 0 ? std::string("(none: ") + std::strerror(errno) + ")"
-		: std::string(value, size_t(size));
+	BNode node(path.c_str());
+	float frame[4] = {};
+	type_code type = 0;
+	off_t size = 0;
+	if (node.GetAttrInfo("position", &type, &size) != B_OK || type != B_RAW_TYPE)
+		return "(no raw attribute \"position\")";
+	const ssize_t read = node.ReadAttr("position", B_RAW_TYPE, 0, frame, sizeof(frame));
+	return std::string(reinterpret_cast<const char*>(frame), read < 0 ? 0 : size_t(read));
 }
 
-// A 16-byte window frame as the program stores it.
-const std::string kFrame("\0\0\x96\x43\0\0\x48\x43\0\0\x2f\x44\0\0\xd4\x43", 16);
+const std::string kFrameBytes(reinterpret_cast<const char*>(kFrame), sizeof(kFrame));
 
 void write_settings(const std::string& path, const std::string& content)
 {
 	write_file(path, content);
-	ASSERT_EQ(setxattr(path.c_str(), kPosition, kFrame.data(), kFrame.size(), 0), 0)
-		<< std::strerror(errno);
+	BNode node(path.c_str());
+	ASSERT_EQ(node.WriteAttr("position", B_RAW_TYPE, 0, kFrame, sizeof(kFrame)),
+		ssize_t(sizeof(kFrame)));
 }
 
 ino_t inode_of(const std::string& path)
@@ -111,7 +119,7 @@ TEST(ModeListFileRewrite, ReplacesTheContentInPlaceAndKeepsThePosition)
 	for (const std::string& content : {kOld, kLonger, std::string(), kOld}) {
 		ASSERT_TRUE(rewrite_mode_list_file(settings.c_str(), content, Creation::kMustExist).ok());
 		EXPECT_EQ(read_file(settings), content);
-		EXPECT_EQ(position_of(settings), kFrame);
+		EXPECT_EQ(position_of(settings), kFrameBytes);
 		EXPECT_EQ(inode_of(settings), inode);
 	}
 }
@@ -162,7 +170,7 @@ TEST(ModeListFileRewrite, FileSizeLimitLosesNothing)
 	EXPECT_EQ(result.error, EFBIG);
 	EXPECT_TRUE(result.restored);
 	EXPECT_EQ(read_file(settings), kOld);
-	EXPECT_EQ(position_of(settings), kFrame);
+	EXPECT_EQ(position_of(settings), kFrameBytes);
 	EXPECT_NE(rewrite_failure_report(result).find("can't write settings file!"),
 		std::string::npos);
 
@@ -200,12 +208,12 @@ TEST(ModeListFileRewrite, FullDiskLosesNothing)
 	EXPECT_EQ(result.error, ENOSPC);
 	EXPECT_TRUE(result.restored);
 	EXPECT_EQ(read_file(settings), kOld);
-	EXPECT_EQ(position_of(settings), kFrame);
+	EXPECT_EQ(position_of(settings), kFrameBytes);
 
 	// What fits in the space the file already has is still written.
 	ASSERT_TRUE(rewrite_mode_list_file(settings.c_str(), kLonger, Creation::kMustExist).ok());
 	EXPECT_EQ(read_file(settings), kLonger);
-	EXPECT_EQ(position_of(settings), kFrame);
+	EXPECT_EQ(position_of(settings), kFrameBytes);
 }
 
 TEST(ModeListFileRewrite, ReadOnlyFileLosesNothing)
@@ -230,7 +238,7 @@ TEST(ModeListFileRewrite, ReadOnlyFileLosesNothing)
 			Creation::kMayCreate);
 		EXPECT_EQ(result.error, EROFS);
 		EXPECT_EQ(read_file(settings), kOld);
-		EXPECT_EQ(position_of(settings), kFrame);
+		EXPECT_EQ(position_of(settings), kFrameBytes);
 	}
 
 	bool immutable = false;
