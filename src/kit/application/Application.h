@@ -3,6 +3,12 @@
 
 #include <Looper.h>
 
+#include <memory>
+
+namespace kit {
+class SingleLaunch;
+}
+
 class BApplication : public BLooper {
 public:
 	// `signature` is the MIME-type signature. If the program's resources say B_SINGLE_LAUNCH
@@ -25,10 +31,14 @@ public:
 
 	void DispatchMessage(BMessage* message, BHandler* target) override;
 
+protected:
+	// Waits on the queue and, for a single-launch application, on the socket through which a
+	// second launch asks this one to come forward.
+	void WaitForMessages(bigtime_t timeout) override;
+
 private:
 	char* fSignature = nullptr;
-	int fLaunchLockFd = -1;
-	int fActivationSocket = -1;
+	std::unique_ptr<kit::SingleLaunch> fSingleLaunch;
 };
 
 extern BApplication* be_app;
