@@ -12,13 +12,12 @@ int32 bits_per_pixel(uint32 space)
 		case B_RGB24_BIG:
 			return 24;
 		case B_RGB16:
-		case B_RGB16_BIG:
-			return 16;
 		case B_RGB15:
 		case B_RGBA15:
+		case B_RGB16_BIG:
 		case B_RGB15_BIG:
 		case B_RGBA15_BIG:
-			return 15;
+			return 16;
 		case B_CMAP8:
 		case B_GRAY8:
 			return 8;
