@@ -16,7 +16,8 @@
 //   });
 //
 // Texts longer than their field do not compile. A program without resources is launched as
-// B_MULTIPLE_LAUNCH, and so is one whose resources leave out .launch_flags.
+// B_MULTIPLE_LAUNCH, and so is one whose resources leave out .launch_flags. B_SINGLE_LAUNCH and
+// B_EXCLUSIVE_LAUNCH both keep one running instance per user and signature (see BApplication).
 #pragma once
 
 #include <AppDefs.h>

@@ -18,9 +18,14 @@ public:
 	~BApplication() override;
 
 	// Runs the loop on the calling thread: ReadyToRun once, then messages until a
-	// B_QUIT_REQUESTED is accepted by QuitRequested. Returns the thread id.
+	// B_QUIT_REQUESTED is accepted by QuitRequested. Before it returns, and again in the
+	// destructor, every window still open is quit, so that no window thread outlives the
+	// application. Returns the thread id.
 	thread_id Run() override;
+	// Ends Run after the current message; unlike a looper's, the object is not deleted (the
+	// caller of Run owns it). From another thread it also releases the caller's lock.
 	void Quit() override;
+	// The default accepts.
 	bool QuitRequested() override;
 
 	virtual void ReadyToRun();

@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -88,6 +89,11 @@ bool ask_to_come_forward(const std::string& path, bigtime_t deadline)
 	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
 	if (fd < 0)
 		return false;
+	// A connect to an instance whose backlog is full would otherwise wait without end.
+	const bigtime_t left = std::max<bigtime_t>(deadline - system_time(), 1000);
+	const timeval limit{static_cast<time_t>(left / 1000000),
+		static_cast<suseconds_t>(left % 1000000)};
+	setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
 	if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
 		close(fd);
 		return false;
@@ -97,8 +103,8 @@ bool ask_to_come_forward(const std::string& path, bigtime_t deadline)
 		== static_cast<ssize_t>(request.size());
 	if (sent) {
 		pollfd answer{fd, POLLIN, 0};
-		const bigtime_t left = std::max<bigtime_t>(deadline - system_time(), 0);
-		if (poll(&answer, 1, static_cast<int>(left / 1000)) > 0) {
+		const bigtime_t wait = std::max<bigtime_t>(deadline - system_time(), 0);
+		if (poll(&answer, 1, static_cast<int>(wait / 1000)) > 0) {
 			char reply[8];
 			while (read(fd, reply, sizeof reply) < 0 && errno == EINTR) {
 			}
