@@ -221,6 +221,10 @@ bool OpenMenu(BMenuField* field)
 		ADD_FAILURE() << "OpenMenu: the menu field is not in a window";
 		return false;
 	}
+	// Whatever was sent before (an Escape, say) must have taken effect before the menu's state
+	// is looked at.
+	if (!WaitIdle(window))
+		return false;
 	BPoint where;
 	if (!window->Lock())
 		return false;
