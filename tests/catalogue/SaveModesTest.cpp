@@ -4,6 +4,8 @@
 
 #include "ModeFixtures.h"
 
+#include "catalogue/ModeListFile.h"
+
 #include <Node.h>
 
 #include <gtest/gtest.h>
@@ -157,13 +159,17 @@ TEST_F(SaveModes, RefusesWhatCouldNotBeReadBack)
 		window.selected_mode = selected;
 		EXPECT_NE(ExpectNothingChanged(nullptr).find("not a stored mode"), std::string::npos);
 	}
+
+	settings = nullptr;
+	EXPECT_NE(ExpectNothingChanged(&mode).find("no settings directory"), std::string::npos);
 }
 
 TEST_F(SaveModes, NeverOverwritesAFileItCouldNotRead)
 {
 	// A file too large to be a list of modes is not read, so the catalogue lacks what it holds.
 	WriteSettings(kLineA);
-	ASSERT_EQ(truncate(fSettings.c_str(), 17 * 1024 * 1024), 0);
+	const off_t huge = off_t(catalogue::kMaxFileSize) + 1;
+	ASSERT_EQ(truncate(fSettings.c_str(), huge), 0);
 	const std::string said = StderrOf([&] { OpenWindow(); });
 	EXPECT_EQ(said, "Scanwright : can't open settings file!\n");
 	EXPECT_EQ(video_modes, 9);
@@ -172,7 +178,7 @@ TEST_F(SaveModes, NeverOverwritesAFileItCouldNotRead)
 	EXPECT_NE(ExpectNothingChanged(&mode).find("can't write settings file!"), std::string::npos);
 	struct stat info{};
 	stat(fSettings.c_str(), &info);
-	EXPECT_EQ(info.st_size, 17 * 1024 * 1024);
+	EXPECT_EQ(info.st_size, huge);
 }
 
 TEST_F(SaveModes, FailedWriteLosesNothing)
