@@ -1,6 +1,6 @@
 // Start-up as the program runs it: the application finds the settings file, reads the stored
 // corner and opens the main window there; closing the window stores its frame on the file.
-#include "MainWindowFixture.h"
+#include <MainWindowFixture.h>
 
 #include <AppDefs.h>
 #include <Button.h>
@@ -18,6 +18,8 @@
 #include <thread>
 
 #include <sys/stat.h>
+
+extern ScratchEnvironment* const scratch;
 
 namespace {
 
