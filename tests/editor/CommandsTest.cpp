@@ -214,6 +214,8 @@ TEST_F(Commands, DeleteAStoredModeThenSaveItAgain)
 	Open();
 	ChooseMode(9);
 	EXPECT_EQ(SaveLabel(), "Delete");
+	EXPECT_TRUE(kit::testing::RenderToPng(fWindow,
+		kit::testing::OutputPath("main-window-stored-mode.png")));
 
 	Click(fWindow->save_button);
 	EXPECT_EQ(ReadSettings(), kLineBRewritten);
