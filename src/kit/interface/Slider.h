@@ -46,6 +46,15 @@ public:
 	void GetPreferredSize(float* width, float* height) override;
 
 private:
+	// The thumb's track in the view's coordinates: where the values from minimum to maximum lie.
+	float TrackLeft() const;
+	float TrackRight() const;
+	float BarTop() const;
+	int32 ValueAt(float x) const;
+	// Sets the value as the person moved it, reporting the change.
+	void StepTo(int32 value);
+	void ReportModification();
+
 	std::unique_ptr<BMessage> fModificationMessage;
 	int32 fMin = 0;
 	int32 fMax = 100;

@@ -15,6 +15,7 @@ public:
 
 	void Draw(BRect updateRect) override;
 	void GetPreferredSize(float* width, float* height) override;
+	void AttachedToWindow() override;
 
 private:
 	std::string fText;
