@@ -144,4 +144,14 @@ std::unique_ptr<DisplayBackend> CreateHeadlessBackend()
 	return std::make_unique<HeadlessBackend>();
 }
 
+void SetHeadlessSelection(Selection which, const std::string& text)
+{
+	Selections().Set(which, text);
+}
+
+bool GetHeadlessSelection(Selection which, std::string* text)
+{
+	return Selections().Get(which, text);
+}
+
 }  // namespace kit

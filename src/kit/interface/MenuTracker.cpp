@@ -354,6 +354,15 @@ BRect MenuTracker::VisibleItemFrame(int32 index) const
 	return BRect(area.left, top, area.right, bottom).OffsetByCopy(fFrame.left, fFrame.top);
 }
 
+float MenuTracker::WheelDeltaToShow(int32 index) const
+{
+	if (!fScrollable || index < 0 || index >= Menu()->CountItems())
+		return 0;
+	const float middle = (ContentArea().Height() + 1 - Menu()->ItemHeight()) / 2;
+	const float target = std::clamp(std::round(Menu()->ItemTop(index) - middle), 0.0f, MaxScroll());
+	return (target - fScroll) / (kWheelRows * Menu()->ItemHeight());
+}
+
 void MenuTracker::Render(cairo_surface_t* image)
 {
 	BMenu* menu = Menu();

@@ -59,6 +59,9 @@ public:
 	float ScrollOffset() const { return fScroll; }
 	// Where item `index` shows, in screen coordinates; invalid while it is scrolled away.
 	BRect VisibleItemFrame(int32 index) const;
+	// The turn of the mouse wheel (in notches, fractions allowed) that scrolls item `index` to
+	// the middle of the rows; 0 when the menu does not scroll.
+	float WheelDeltaToShow(int32 index) const;
 	// A new image of the pop-up as it shows now (the caller destroys it).
 	cairo_surface_t* RenderImage();
 

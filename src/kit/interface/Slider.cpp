@@ -106,6 +106,15 @@ float BSlider::BarTop() const
 	return top;
 }
 
+float BSlider::TrackPosition(int32 value) const
+{
+	if (fMax <= fMin)
+		return TrackLeft();
+	const double fraction = (std::clamp(value, fMin, fMax) - static_cast<double>(fMin)) /
+		(static_cast<double>(fMax) - fMin);
+	return static_cast<float>(TrackLeft() + fraction * (TrackRight() - TrackLeft()));
+}
+
 int32 BSlider::ValueAt(float x) const
 {
 	const float span = TrackRight() - TrackLeft();

@@ -38,6 +38,10 @@ public:
 	void SetKeyIncrementValue(int32 increment);
 	int32 KeyIncrementValue() const { return fKeyIncrement; }
 
+	// Kit-internal: where `value` lies along the track, in the view's coordinates (the testing
+	// API drags the thumb there).
+	float TrackPosition(int32 value) const;
+
 	void Draw(BRect updateRect) override;
 	void MouseDown(BPoint where) override;
 	void MouseUp(BPoint where) override;

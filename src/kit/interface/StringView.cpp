@@ -3,11 +3,14 @@
 #include "Look.h"
 #include "Painter.h"
 
+#include <cmath>
+
 BStringView::BStringView(BRect frame, const char* name, const char* text, uint32 resizingMode,
 	uint32 flags)
 	: BView(frame, name, resizingMode, flags),
 	  fText(text != nullptr ? text : "")
 {
+	FitWidth();
 }
 
 BStringView::~BStringView() = default;
@@ -18,7 +21,20 @@ void BStringView::SetText(const char* text)
 	if (value == fText)
 		return;
 	fText = std::move(value);
+	FitWidth();
 	Invalidate();
+}
+
+void BStringView::FontChanged()
+{
+	FitWidth();
+}
+
+void BStringView::FitWidth()
+{
+	const float needed = std::ceil(StringWidth(fText.c_str())) - 1;
+	if (needed > Frame().Width())
+		ResizeTo(needed, Frame().Height());
 }
 
 void BStringView::AttachedToWindow()

@@ -299,6 +299,11 @@ int32 BTextControl::OffsetAt(float x) const
 
 void BTextControl::ScrollToCaret()
 {
+	// A field that is not being edited shows the start of its text.
+	if (!IsFocus()) {
+		fScroll = 0;
+		return;
+	}
 	const std::vector<float> offsets =
 		kit::CharacterOffsets(kit::StyleOf(CurrentFont()), CurrentFont().Size(), fText);
 	const float visible = std::max(1.0f, TextArea().Width());
@@ -381,6 +386,7 @@ void BTextControl::FocusChanged(bool focused)
 {
 	if (!focused)
 		fTracking = false;
+	ScrollToCaret();
 	Invalidate();
 }
 
