@@ -4,6 +4,8 @@
 #include "LoginMode.h"
 #include "RandRModes.h"
 
+#include "ScreenDrivers.h"
+
 #include <cstdio>
 
 namespace kit {
@@ -13,6 +15,11 @@ namespace {
 constexpr char kScreenCommand[] = "scanwright-screen";
 
 }  // namespace
+
+std::unique_ptr<ScreenDriver> make_randr_driver()
+{
+	return RandRDriver::Open(nullptr);
+}
 
 std::unique_ptr<RandRDriver> RandRDriver::Open(const char* displayName)
 {

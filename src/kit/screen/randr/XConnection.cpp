@@ -2,7 +2,27 @@
 
 #include "XErrorTrap.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+
 namespace kit {
+
+namespace {
+
+// The server closed the connection (it ended, or dropped us): closing the display then would
+// make Xlib report an I/O error, and its default handler ends the process.
+bool server_gone(int fd)
+{
+	pollfd connection{fd, POLLIN, 0};
+	if (poll(&connection, 1, 0) != 1)
+		return false;
+	if (connection.revents & (POLLHUP | POLLERR))
+		return true;
+	char byte = 0;
+	return recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+}  // namespace
 
 XConnection::XConnection(const char* displayName)
 {
@@ -19,7 +39,8 @@ XConnection::XConnection(const char* displayName)
 
 XConnection::~XConnection()
 {
-	if (fDisplay != nullptr)
+	// A connection that is gone is left to the end of the process.
+	if (fDisplay != nullptr && !fLost && !server_gone(ConnectionNumber(fDisplay)))
 		XCloseDisplay(fDisplay);
 }
 
