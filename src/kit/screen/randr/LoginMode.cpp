@@ -4,6 +4,7 @@
 
 #include <FindDirectory.h>
 #include <Path.h>
+#include <ScreenDriver.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -140,6 +141,10 @@ status_t LoginMode::Load(display_timing* timing)
 	}
 	if (file.bad() || !modeSeen)
 		return Fail(B_BAD_DATA, fModePath + ": no mode in the file");
+	display_mode kept;
+	kept.timing = parsed;
+	if (validate_mode(kept) != B_OK)
+		return Fail(B_BAD_DATA, fModePath + ": the kept mode is not one a monitor could show");
 	*timing = parsed;
 	fLastError.clear();
 	return B_OK;
