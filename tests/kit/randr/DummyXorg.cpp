@@ -1,5 +1,7 @@
 #include "DummyXorg.h"
 
+#include "ChildProcess.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -12,11 +14,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace DummyXorg {
 
@@ -69,11 +68,8 @@ std::string read_file(const std::string& path)
 
 void stop()
 {
-	if (gPid > 0) {
-		kill(gPid, SIGTERM);
-		waitpid(gPid, nullptr, 0);
-		gPid = -1;
-	}
+	stop_child(gPid, SIGTERM);
+	gPid = -1;
 	if (!gDirectory.empty()) {
 		std::error_code ignored;
 		std::filesystem::remove_all(gDirectory, ignored);
@@ -87,39 +83,14 @@ std::string spawn_and_wait(const std::string& config, const std::string& configD
 	int displayPipe[2];
 	if (pipe2(displayPipe, O_CLOEXEC) != 0)
 		return {};
-	std::string displayFd = std::to_string(displayPipe[1]);
-	const char* argv[] = {"Xorg", "-noreset", "-nolisten", "tcp", "+extension", "RANDR",
-		"-config", config.c_str(), "-configdir", configDirectory.c_str(), "-logfile",
-		logPath.c_str(), "-displayfd", displayFd.c_str(), nullptr};
-
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	// dup2 onto itself clears the close-on-exec flag of the write end the server reports on.
-	posix_spawn_file_actions_adddup2(&actions, displayPipe[1], displayPipe[1]);
-	posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-	posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
-		O_WRONLY | O_CREAT | O_TRUNC, 0600);
-	posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-	posix_spawnattr_t attributes;
-	posix_spawnattr_init(&attributes);
-	// A process group of its own: an interrupt for the tests' terminal is for the tests alone.
-	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-	posix_spawnattr_setpgroup(&attributes, 0);
-	int spawned = posix_spawnp(&gPid, "Xorg", &actions, &attributes,
-		const_cast<char* const*>(argv), environ);
-	posix_spawn_file_actions_destroy(&actions);
-	posix_spawnattr_destroy(&attributes);
+	gPid = spawn_child({"Xorg", "-noreset", "-nolisten", "tcp", "+extension", "RANDR", "-config",
+		config, "-configdir", configDirectory, "-logfile", logPath, "-displayfd",
+		std::to_string(displayPipe[1])}, outputPath, displayPipe[1]);
 	close(displayPipe[1]);
-	if (spawned != 0) {
-		gPid = -1;
-		close(displayPipe[0]);
-		std::cerr << "cannot run Xorg: " << strerror(spawned) << "\n";
-		return {};
-	}
 
 	std::string number;
 	pollfd readable{displayPipe[0], POLLIN, 0};
-	while (poll(&readable, 1, kStartTimeoutMs) == 1) {
+	while (gPid > 0 && poll(&readable, 1, kStartTimeoutMs) == 1) {
 		char c = 0;
 		if (read(displayPipe[0], &c, 1) != 1 || c == '\n')
 			break;
@@ -149,9 +120,14 @@ bool Start()
 
 	std::string number = spawn_and_wait(config, configDirectory, logPath, outputPath);
 	if (number.empty()) {
-		std::cerr << "Xorg with the dummy video driver did not start (tools/install-deps installs "
-			"xserver-xorg-core and xserver-xorg-video-dummy). Its log:\n"
-			<< read_file(logPath) << read_file(outputPath);
+		int status = 0;
+		bool ended = gPid > 0 && waitpid(gPid, &status, WNOHANG) == gPid;
+		if (ended)
+			gPid = -1;
+		std::cerr << "Xorg with the dummy video driver did not start"
+			<< (ended && WIFEXITED(status) && WEXITSTATUS(status) == 127 ? " (no Xorg on PATH)" : "")
+			<< "; tools/install-deps installs xserver-xorg-core and xserver-xorg-video-dummy. "
+			"Its log:\n" << read_file(logPath) << read_file(outputPath);
 		stop();
 		return false;
 	}
