@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +39,30 @@ pid_t spawn_child(const std::vector<std::string>& argv, const std::string& outpu
 	close(output);
 	close(input);
 	return pid;
+}
+
+std::string start_x_server(std::vector<std::string> argv, const std::string& outputPath,
+	int timeoutMs, pid_t* pid)
+{
+	int displayPipe[2];
+	*pid = -1;
+	if (pipe2(displayPipe, O_CLOEXEC) != 0)
+		return {};
+	argv.push_back("-displayfd");
+	argv.push_back(std::to_string(displayPipe[1]));
+	*pid = spawn_child(argv, outputPath, displayPipe[1]);
+	close(displayPipe[1]);
+
+	std::string number;
+	pollfd readable{displayPipe[0], POLLIN, 0};
+	while (*pid > 0 && poll(&readable, 1, timeoutMs) == 1) {
+		char c = 0;
+		if (read(displayPipe[0], &c, 1) != 1 || c == '\n')
+			break;
+		number += c;
+	}
+	close(displayPipe[0]);
+	return number;
 }
 
 void stop_child(pid_t pid, int signal)

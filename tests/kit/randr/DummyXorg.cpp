@@ -13,7 +13,6 @@
 #include <sstream>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,29 +76,6 @@ void stop()
 	}
 }
 
-std::string spawn_and_wait(const std::string& config, const std::string& configDirectory,
-	const std::string& logPath, const std::string& outputPath)
-{
-	int displayPipe[2];
-	if (pipe2(displayPipe, O_CLOEXEC) != 0)
-		return {};
-	gPid = spawn_child({"Xorg", "-noreset", "-nolisten", "tcp", "+extension", "RANDR", "-config",
-		config, "-configdir", configDirectory, "-logfile", logPath, "-displayfd",
-		std::to_string(displayPipe[1])}, outputPath, displayPipe[1]);
-	close(displayPipe[1]);
-
-	std::string number;
-	pollfd readable{displayPipe[0], POLLIN, 0};
-	while (gPid > 0 && poll(&readable, 1, kStartTimeoutMs) == 1) {
-		char c = 0;
-		if (read(displayPipe[0], &c, 1) != 1 || c == '\n')
-			break;
-		number += c;
-	}
-	close(displayPipe[0]);
-	return number;
-}
-
 }  // namespace
 
 bool Start()
@@ -118,7 +94,9 @@ bool Start()
 	std::filesystem::create_directory(configDirectory);
 	std::ofstream(config) << kConfig;
 
-	std::string number = spawn_and_wait(config, configDirectory, logPath, outputPath);
+	std::string number = start_x_server({"Xorg", "-noreset", "-nolisten", "tcp", "+extension",
+		"RANDR", "-config", config, "-configdir", configDirectory, "-logfile", logPath},
+		outputPath, kStartTimeoutMs, &gPid);
 	if (number.empty()) {
 		int status = 0;
 		bool ended = gPid > 0 && waitpid(gPid, &status, WNOHANG) == gPid;

@@ -72,7 +72,11 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault)
 	status = fScreen.SetMode(mode.timing);
 	if (status != B_OK) {
 		fprintf(stderr, "scanwright: %s\n", fScreen.LastError().c_str());
-		if (startsTrial)
+		// A failed switch is undone; should the undoing have failed too, the guard stays to put
+		// the previous mode back.
+		display_mode shown;
+		if (startsTrial && fScreen.GetMode(&shown) == B_OK
+			&& same_timing(shown.timing, current.timing))
 			fGuard.Release();
 		return status;
 	}
