@@ -12,7 +12,5 @@ namespace DummyXorg {
 // connection to it.
 bool Start();
 const std::string& Display();
-// The start mode the configuration asks for.
-constexpr const char* kStartMode = "1024x768";
 
 }  // namespace DummyXorg
