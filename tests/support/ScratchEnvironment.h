@@ -44,6 +44,7 @@ struct VirtualScreenSetup {
 class ScratchEnvironment : public ::testing::Environment {
 public:
 	// Sets the environment up at once and registers it with GoogleTest, which tears it down.
+	// Once per process.
 	static ScratchEnvironment* Install();
 
 	~ScratchEnvironment() override;

@@ -1,0 +1,144 @@
+#include <Application.h>
+
+#include "LooperCore.h"
+#include "SingleLaunch.h"
+#include "WindowList.h"
+
+#include <AppDefs.h>
+#include <AppResources.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <unistd.h>
+
+BApplication* be_app = nullptr;
+
+namespace {
+
+// Quits every window still registered, so that no window thread outlives the application.
+// The windows are collected first because quitting one waits for its thread, which removes
+// the window from the list as it goes.
+void quit_windows()
+{
+	std::vector<std::weak_ptr<kit::LooperCore>> windows;
+	kit::ForEachWindowLooper([&windows](BLooper* window) { windows.push_back(window->Core()); });
+	for (const std::weak_ptr<kit::LooperCore>& weak : windows) {
+		std::shared_ptr<kit::LooperCore> core = weak.lock();
+		if (core == nullptr)
+			continue;
+		if (BLooper* window = core->LockLooper())
+			window->Quit();
+	}
+}
+
+}  // namespace
+
+BApplication::BApplication(const char* signature)
+	:
+	BLooper(signature),
+	fSignature(strdup(signature != nullptr ? signature : ""))
+{
+	be_app = this;
+
+	app_resources resources;
+	if (kit::read_own_app_resources(&resources) != B_OK
+		|| (resources.launch_flags & B_LAUNCH_MASK) == B_MULTIPLE_LAUNCH)
+		return;
+	kit::SingleLaunch::Outcome outcome;
+	fSingleLaunch = kit::SingleLaunch::Claim(fSignature, &outcome);
+	if (outcome == kit::SingleLaunch::Outcome::kHandedOver) {
+		// Nothing of the half-built program may run: no destructors, no atexit handlers.
+		fflush(nullptr);
+		_exit(0);
+	}
+}
+
+BApplication::~BApplication()
+{
+	quit_windows();
+	fSingleLaunch.reset();
+	free(fSignature);
+	if (be_app == this)
+		be_app = nullptr;
+}
+
+thread_id BApplication::Run()
+{
+	kit::LooperCore& core = *Core();
+	core.SetLoopThread(kit::current_thread());
+	Lock();
+	ReadyToRun();
+	Unlock();
+	Loop();
+	quit_windows();
+	// A later Run starts afresh.
+	core.ResetQuit();
+	return core.Thread();
+}
+
+// The application object is not deleted by Quit: the caller of Run owns it.
+void BApplication::Quit()
+{
+	kit::LooperCore& core = *Core();
+	if (core.Thread() == kit::current_thread()) {
+		core.RequestQuit(kit::LooperCore::QuitState::kByLooperThread);
+		return;
+	}
+	core.RequestQuit(kit::LooperCore::QuitState::kByOtherThread);
+	core.UnlockFully();
+}
+
+void BApplication::WaitForMessages(bigtime_t timeout)
+{
+	if (fSingleLaunch == nullptr) {
+		BLooper::WaitForMessages(timeout);
+		return;
+	}
+	std::vector<pollfd> fds{{QueueFd(), POLLIN, 0}};
+	fSingleLaunch->AddPollFds(&fds);
+	if (kit::poll_for(fds.data(), fds.size(), timeout) <= 0)
+		return;
+	if (fSingleLaunch->HandleRequests() > 0)
+		PostMessage(B_ACTIVATE_APPLICATION);
+}
+
+bool BApplication::QuitRequested()
+{
+	return true;
+}
+
+void BApplication::ReadyToRun()
+{
+}
+
+void BApplication::ActivateWindows()
+{
+	kit::ForEachWindowLooper([](BLooper* window) { window->PostMessage(B_ACTIVATE_WINDOW); });
+}
+
+const char* BApplication::Signature() const
+{
+	return fSignature;
+}
+
+void BApplication::DispatchMessage(BMessage* message, BHandler* target)
+{
+	switch (message->what) {
+		case B_QUIT_REQUESTED:
+			if (QuitRequested())
+				Quit();
+			break;
+		case B_READY_TO_RUN:
+			// Run calls ReadyToRun itself, exactly once.
+			break;
+		case B_ACTIVATE_APPLICATION:
+			ActivateWindows();
+			break;
+		default:
+			BLooper::DispatchMessage(message, target);
+			break;
+	}
+}
