@@ -60,3 +60,22 @@ INSTANTIATE_TEST_SUITE_P(Modes, RefusedModes, ::testing::Values(
 	[](const ::testing::TestParamInfo<RefusedMode>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// Without its guard a trial could leave a black screen behind for good: no guard, no switch.
+TEST_F(RandRTest, NoModeIsTriedWithoutTheGuard)
+{
+	ScreenSummary before = summarize(read_xrandr());
+	std::string path = getenv("PATH");
+	setenv("PATH", "/nonexistent", 1);
+	{
+		BScreen screen(B_MAIN_SCREEN_ID);
+		display_mode mode = preset_640x480();
+		EXPECT_EQ(screen.SetMode(&mode), B_ENTRY_NOT_FOUND);
+	}
+	setenv("PATH", path.c_str(), 1);
+	EXPECT_EQ(summarize(read_xrandr()), before);
+}
+
+}  // namespace
