@@ -50,11 +50,12 @@ void ApplyFixture::TearDown()
 	settings = nullptr;
 }
 
-void ApplyFixture::OpenWindow(int32 workspaces, int32 active)
+void ApplyFixture::OpenWindow(int32 workspaces, int32 active, const display_mode& mode)
 {
 	VirtualScreenSetup setup;
 	setup.workspaces = workspaces;
 	setup.active = active;
+	setup.mode = mode;
 	ScratchEnvironment::SetVirtualScreen(setup);
 	window = new TWindow(_window_size);
 	window->Show();

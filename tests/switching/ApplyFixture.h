@@ -25,8 +25,9 @@ protected:
 	void SetUp() override;
 	void TearDown() override;
 
-	// Makes a new screen and opens the main window on it.
-	void OpenWindow(int32 workspaces = 4, int32 active = kStartingWorkspace);
+	// Makes a new screen, every workspace showing `mode`, and opens the main window on it.
+	void OpenWindow(int32 workspaces = 4, int32 active = kStartingWorkspace,
+		const display_mode& mode = scratch_mode_800x600());
 
 	// Replaces a field's text by typing, as a person would.
 	void Type(BTextControl* field, const char* text);

@@ -2,6 +2,7 @@
 #include "ApplyFixture.h"
 
 #include <Button.h>
+#include <RadioButton.h>
 #include <OS.h>
 #include <StringView.h>
 #include <TextControl.h>
@@ -184,11 +185,32 @@ TEST_F(ApplyFixture, TypedClockLosesTheKilohertzItsFloatLacks)
 	answer(question, How::Enter);
 	WaitForApply();
 
-	const display_timing& timing =
+	const display_timing timing =
 		ScratchEnvironment::VirtualScreen().workspaces[kStartingWorkspace].current.timing;
 	const display_timing expected = {25174, 640, 656, 752, 800, 480, 490, 492, 525,
 		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
 	EXPECT_EQ(timing, expected);
+}
+
+// A screen at 32 bits without alpha ticks none of the depth buttons: Apply keeps its colour
+// space until a depth is chosen.
+TEST_F(ApplyFixture, KeepsTheScreensColourSpaceUntilADepthIsChosen)
+{
+	display_mode rgb32 = scratch_mode_800x600();
+	rgb32.space = B_RGB32;
+	OpenWindow(4, kStartingWorkspace, rgb32);
+	const auto applied_space = [&] {
+		TModalWindow* question = Apply();
+		EXPECT_NE(question, nullptr);
+		if (question != nullptr)
+			answer(question, How::Enter);
+		WaitForApply();
+		return ScratchEnvironment::VirtualScreen().workspaces[kStartingWorkspace].current.space;
+	};
+	EXPECT_EQ(applied_space(), uint32{B_RGB32});
+	ClickView(window->radio16);
+	ASSERT_TRUE(WaitIdle(window));
+	EXPECT_EQ(applied_space(), uint32{B_RGB16});
 }
 
 TEST_F(ApplyFixture, SingleWorkspaceOnTheAllWorkspacesPath)
