@@ -23,9 +23,10 @@ public:
 
 	// Starts the looper's thread; returns its id.
 	virtual thread_id Run();
-	// Ends the looper. The caller must hold the lock. From the looper's own thread this stops
-	// the loop once the current message has been handled, then deletes the looper; from any
-	// other thread it waits until the looper's thread has ended and deletes the looper.
+	// Ends the looper. The caller should hold the lock (Quit takes it otherwise). From the
+	// looper's own thread this stops the loop once the current message has been handled, then
+	// deletes the looper; from any other thread it releases the lock, waits until the looper's
+	// thread has ended and deletes the looper. A looper that never ran is deleted at once.
 	virtual void Quit();
 	virtual bool QuitRequested();
 
@@ -50,15 +51,16 @@ public:
 	std::shared_ptr<kit::LooperCore> Core() const { return fCore; }
 
 protected:
-	// Called on the looper's thread before it waits for the next message. The default waits on
-	// the queue alone; a window waits on its display connection as well. `timeout` is in
-	// microseconds (B_INFINITE_TIMEOUT: no timeout). Returns when a message was queued, the
-	// timeout passed, or the override did other work.
+	// Called on the looper's thread, without the lock, when the queue is empty and no wake-up
+	// is due. The default waits on the queue alone; a window waits on its display connection as
+	// well. `timeout` is in microseconds (B_INFINITE_TIMEOUT: no timeout). Returns when a
+	// message was queued, the timeout passed, or the override did other work.
 	virtual void WaitForMessages(bigtime_t timeout);
 	// The next moment (system_time) at which the loop must wake up by itself, or
-	// B_INFINITE_TIMEOUT; a window returns its next pulse.
+	// B_INFINITE_TIMEOUT; a window returns its next pulse. Called with the looper locked.
 	virtual bigtime_t NextWakeup();
-	// Called on the looper's thread at each wake-up by time (from NextWakeup).
+	// Called on the looper's thread, with the looper locked, at each wake-up by time (from
+	// NextWakeup).
 	virtual void TimerFired();
 	// A file descriptor that becomes readable when a message is queued (an eventfd).
 	int QueueFd() const;

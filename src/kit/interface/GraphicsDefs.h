@@ -40,6 +40,7 @@ enum color_space : uint32 {
 	B_RGBA15_BIG = 0x3010,
 };
 
-// Bits per pixel of a colour space (0 for an unknown one) and its usual name ("B_RGB32").
+// Bits per pixel of a colour space (0 for an unknown one) and its usual name ("B_RGB32"; "unknown"
+// for a code that is none of the above).
 int32 bits_per_pixel(uint32 space);
 const char* color_space_name(uint32 space);

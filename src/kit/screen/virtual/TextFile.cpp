@@ -1,0 +1,133 @@
+#include "TextFile.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kit {
+
+namespace {
+
+class FileDescriptor {
+public:
+	explicit FileDescriptor(int fd) : fFd(fd) {}
+	// Keeps errno, which callers read to report the failure that made them give up.
+	~FileDescriptor()
+	{
+		int error = errno;
+		if (fFd >= 0)
+			close(fFd);
+		errno = error;
+	}
+	FileDescriptor(const FileDescriptor&) = delete;
+	FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+	int Get() const { return fFd; }
+	// Closes now, for callers that must see the result of close.
+	int Close()
+	{
+		int result = close(fFd);
+		fFd = -1;
+		return result;
+	}
+
+private:
+	int fFd = -1;
+};
+
+status_t write_all(int fd, std::string_view text)
+{
+	while (!text.empty()) {
+		ssize_t written = write(fd, text.data(), text.size());
+		if (written < 0) {
+			if (errno == EINTR)
+				continue;
+			return status_from_errno(errno);
+		}
+		text.remove_prefix(static_cast<size_t>(written));
+	}
+	return B_OK;
+}
+
+std::string directory_of(const std::string& path)
+{
+	size_t slash = path.rfind('/');
+	if (slash == std::string::npos)
+		return ".";
+	if (slash == 0)
+		return "/";
+	return path.substr(0, slash);
+}
+
+}  // namespace
+
+status_t read_text_file(const std::string& path, size_t limit, std::string* text)
+{
+	FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+	if (file.Get() < 0)
+		return status_from_errno(errno);
+
+	text->clear();
+	char buffer[4096];
+	while (true) {
+		ssize_t got = read(file.Get(), buffer, sizeof(buffer));
+		if (got < 0) {
+			if (errno == EINTR)
+				continue;
+			return status_from_errno(errno);
+		}
+		if (got == 0)
+			return B_OK;
+		if (text->size() + static_cast<size_t>(got) > limit)
+			return B_BAD_DATA;
+		text->append(buffer, static_cast<size_t>(got));
+	}
+}
+
+status_t write_text_file_atomically(const std::string& path, std::string_view text)
+{
+	std::string temporary = path + ".new";
+	FileDescriptor file(open(temporary.c_str(),
+		O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+	if (file.Get() < 0)
+		return status_from_errno(errno);
+
+	status_t status = write_all(file.Get(), text);
+	if (status == B_OK && fsync(file.Get()) != 0)
+		status = status_from_errno(errno);
+	if (file.Close() != 0 && status == B_OK)
+		status = status_from_errno(errno);
+	if (status == B_OK && rename(temporary.c_str(), path.c_str()) != 0)
+		status = status_from_errno(errno);
+	if (status != B_OK) {
+		int error = errno;
+		unlink(temporary.c_str());
+		errno = error;
+		return status;
+	}
+
+	// The rename itself reaches the disk with the directory. Some file systems cannot sync a
+	// directory; the file is in place all the same, so that is not a failure.
+	FileDescriptor directory(open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+	if (directory.Get() >= 0)
+		fsync(directory.Get());
+	return B_OK;
+}
+
+std::optional<std::vector<std::string_view>> split_lines(std::string_view text)
+{
+	if (text.find('\0') != std::string_view::npos)
+		return std::nullopt;
+	std::vector<std::string_view> lines;
+	while (!text.empty()) {
+		size_t newline = text.find('\n');
+		if (newline == std::string_view::npos)
+			return std::nullopt;
+		lines.push_back(text.substr(0, newline));
+		text.remove_prefix(newline + 1);
+	}
+	return lines;
+}
+
+}  // namespace kit

@@ -1,0 +1,204 @@
+#include "VirtualScreenStore.h"
+
+#include "FileLock.h"
+#include "TextFile.h"
+
+#include <FindDirectory.h>
+#include <Path.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace kit {
+
+namespace {
+
+// Far above the largest valid file (kMaxWorkspaces lines of about 80 characters).
+constexpr size_t kFileLimit = 64 * 1024;
+
+std::string boot_file_path(bool createDirectory)
+{
+	BPath path;
+	if (find_directory(B_USER_SETTINGS_DIRECTORY, &path, createDirectory) != B_OK
+		|| path.Append(kVirtualScreenBootFile) != B_OK)
+		return {};
+	return path.Path();
+}
+
+}  // namespace
+
+VirtualScreenStore::VirtualScreenStore(std::string runtimeDirectory,
+	std::optional<int32> workspaces)
+	:
+	fRuntimeDirectory(std::move(runtimeDirectory)),
+	fWorkspaces(workspaces)
+{
+}
+
+status_t VirtualScreenStore::Update(const Change& change)
+{
+	std::lock_guard guard(fLock);
+	FileLock fileLock;
+	if (!fRuntimeDirectory.empty()) {
+		std::string lockPath = fRuntimeDirectory + "/" + kVirtualScreenLockFile;
+		status_t status = fileLock.Acquire(lockPath);
+		if (status != B_OK) {
+			fprintf(stderr, "scanwright: cannot lock the virtual screen (%s): %s\n",
+				lockPath.c_str(), strerror(errno));
+			return status;
+		}
+	}
+
+	BootModes boot;
+	status_t status = LoadBootModes(&boot);
+	if (status != B_OK)
+		return status;
+	VirtualScreenState state;
+	bool stored = false;
+	status = LoadState(boot, &state, &stored);
+	if (status != B_OK)
+		return status;
+	if (fWorkspaces && static_cast<int32>(state.modes.size()) != *fWorkspaces) {
+		state.Resize(*fWorkspaces, boot);
+		stored = false;
+	}
+
+	VirtualScreenState newState = state;
+	BootModes newBoot = boot;
+	status_t changeStatus = change(newState, newBoot);
+	if (changeStatus != B_OK) {
+		newState = state;
+		newBoot = boot;
+	}
+
+	bool bootChanged = !(newBoot == boot);
+	if (bootChanged && (status = SaveBootModes(newBoot)) != B_OK)
+		return status;
+	if (!stored || !(newState == state)) {
+		status = SaveState(newState);
+		if (status != B_OK) {
+			// The boot-time modes and the running state change together or not at all.
+			if (bootChanged)
+				SaveBootModes(boot);
+			return status;
+		}
+	}
+	return changeStatus;
+}
+
+status_t VirtualScreenStore::LoadBootModes(BootModes* boot)
+{
+	std::string path = boot_file_path(false);
+	if (path.empty())
+		return B_OK;
+
+	std::string text;
+	status_t status = read_text_file(path, kFileLimit, &text);
+	if (status == B_ENTRY_NOT_FOUND)
+		return B_OK;
+	std::string error = "too large";
+	std::optional<BootModes> read;
+	if (status == B_OK)
+		read = BootModes::FromText(text, &error);
+	else if (status != B_BAD_DATA) {
+		fprintf(stderr, "scanwright: cannot read the virtual screen's boot-time modes (%s): %s\n",
+			path.c_str(), strerror(errno));
+		return status;
+	}
+	if (read) {
+		*boot = *read;
+		return B_OK;
+	}
+
+	// Kept for the person who wants to look at it, and out of the way of the next read.
+	std::string aside = path + ".damaged";
+	if (rename(path.c_str(), aside.c_str()) == 0) {
+		fprintf(stderr, "scanwright: the virtual screen's boot-time modes in %s are damaged (%s); "
+			"moved to %s, every workspace boots at 1024x768\n", path.c_str(), error.c_str(),
+			aside.c_str());
+	} else {
+		fprintf(stderr, "scanwright: the virtual screen's boot-time modes in %s are damaged (%s) "
+			"and cannot be moved aside (%s); every workspace boots at 1024x768\n", path.c_str(),
+			error.c_str(), strerror(errno));
+	}
+	boot->Clear();
+	return B_OK;
+}
+
+status_t VirtualScreenStore::SaveBootModes(const BootModes& boot)
+{
+	std::string path = boot_file_path(true);
+	if (path.empty()) {
+		fprintf(stderr, "scanwright: no settings directory; the boot-time mode cannot be kept\n");
+		return B_ENTRY_NOT_FOUND;
+	}
+	status_t status = write_text_file_atomically(path, boot.ToText());
+	if (status != B_OK) {
+		fprintf(stderr, "scanwright: cannot write the virtual screen's boot-time modes (%s): %s\n",
+			path.c_str(), strerror(errno));
+	}
+	return status;
+}
+
+status_t VirtualScreenStore::LoadState(const BootModes& boot, VirtualScreenState* state,
+	bool* stored)
+{
+	int32 newCount = fWorkspaces.value_or(kDefaultWorkspaces);
+	if (fRuntimeDirectory.empty()) {
+		*stored = fPrivateState.has_value();
+		*state = fPrivateState.value_or(VirtualScreenState::AfterBoot(newCount, boot));
+		return B_OK;
+	}
+
+	std::string path = StatePath();
+	std::string text;
+	status_t status = read_text_file(path, kFileLimit, &text);
+	if (status == B_ENTRY_NOT_FOUND) {
+		*stored = false;
+		*state = VirtualScreenState::AfterBoot(newCount, boot);
+		return B_OK;
+	}
+	std::string error = "too large";
+	std::optional<VirtualScreenState> read;
+	if (status == B_OK)
+		read = VirtualScreenState::FromText(text, &error);
+	else if (status != B_BAD_DATA) {
+		fprintf(stderr, "scanwright: cannot read the virtual screen (%s): %s\n", path.c_str(),
+			strerror(errno));
+		return status;
+	}
+	if (read) {
+		*stored = true;
+		*state = *read;
+		return B_OK;
+	}
+
+	fprintf(stderr, "scanwright: the virtual screen's state in %s is damaged (%s); starting it "
+		"afresh from the boot-time modes\n", path.c_str(), error.c_str());
+	*stored = false;
+	*state = VirtualScreenState::AfterBoot(newCount, boot);
+	return B_OK;
+}
+
+status_t VirtualScreenStore::SaveState(const VirtualScreenState& state)
+{
+	if (fRuntimeDirectory.empty()) {
+		fPrivateState = state;
+		return B_OK;
+	}
+	std::string path = StatePath();
+	status_t status = write_text_file_atomically(path, state.ToText());
+	if (status != B_OK) {
+		fprintf(stderr, "scanwright: cannot write the virtual screen (%s): %s\n", path.c_str(),
+			strerror(errno));
+	}
+	return status;
+}
+
+std::string VirtualScreenStore::StatePath() const
+{
+	return fRuntimeDirectory + "/" + kVirtualScreenStateFile;
+}
+
+}  // namespace kit

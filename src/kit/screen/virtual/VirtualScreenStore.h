@@ -1,0 +1,51 @@
+// Where the virtual screen lives between calls, so that separate processes see one screen: its
+// running state in the runtime directory, its boot-time modes in the settings directory, both
+// read and written under one file lock.
+#pragma once
+
+#include "BootModes.h"
+#include "VirtualScreenState.h"
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace kit {
+
+// File names: the state and the lock in kit::runtime_directory(), the boot-time modes in the
+// user settings directory.
+inline constexpr const char* kVirtualScreenStateFile = "scanwright-virtual-screen";
+inline constexpr const char* kVirtualScreenLockFile = "scanwright-virtual-screen.lock";
+inline constexpr const char* kVirtualScreenBootFile = "scanwright-virtual-screen-boot";
+
+class VirtualScreenStore {
+public:
+	using Change = std::function<status_t(VirtualScreenState& state, BootModes& boot)>;
+
+	// With an empty `runtimeDirectory` the running state is kept in this object only. With
+	// `workspaces` set the screen is given that many workspaces; without it a screen keeps its
+	// own number, and a new one has kDefaultWorkspaces.
+	VirtualScreenStore(std::string runtimeDirectory, std::optional<int32> workspaces);
+
+	// Runs `change` under the lock on the screen as last written and writes back what it
+	// changed. A missing state (the first use after a boot) is the boot state; a damaged one is
+	// reported on standard error and replaced by the boot state, as is a damaged boot file (which
+	// is moved aside). When `change` fails nothing it did is kept and its status is returned.
+	status_t Update(const Change& change);
+
+private:
+	status_t LoadBootModes(BootModes* boot);
+	status_t SaveBootModes(const BootModes& boot);
+	// `stored` tells whether `state` is what the state file holds.
+	status_t LoadState(const BootModes& boot, VirtualScreenState* state, bool* stored);
+	status_t SaveState(const VirtualScreenState& state);
+	std::string StatePath() const;
+
+	std::mutex fLock;
+	std::string fRuntimeDirectory;
+	std::optional<int32> fWorkspaces;
+	std::optional<VirtualScreenState> fPrivateState;
+};
+
+}  // namespace kit

@@ -1,0 +1,3 @@
+#include <ScratchEnvironment.h>
+
+static ScratchEnvironment* const scratch = ScratchEnvironment::Install();
