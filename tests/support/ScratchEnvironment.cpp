@@ -1,6 +1,7 @@
 #include "ScratchEnvironment.h"
 
 #include <ScreenDriver.h>
+#include <virtual/ModeRecord.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -43,6 +44,11 @@ display_mode scratch_mode_800x600()
 	mode.virtual_height = 600;
 	mode.flags = B_SCROLL | B_8_BIT_DAC | B_HARDWARE_CURSOR | B_PARALLEL_ACCESS;
 	return mode;
+}
+
+void PrintTo(const display_mode& mode, std::ostream* out)
+{
+	*out << "{" << kit::format_mode_record(mode) << "}";
 }
 
 ScratchEnvironment* ScratchEnvironment::Install()

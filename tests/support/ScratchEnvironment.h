@@ -22,11 +22,15 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 // 800x600 at 75 Hz as Apply leaves it at 32 bits per pixel: 49.5 MHz, 800 816 896 1056, 600 601
 // 604 625, positive syncs, B_RGBA32, virtual 800x600, flags 15.
 display_mode scratch_mode_800x600();
+
+// GoogleTest prints a display_mode as its sixteen fields in record order.
+void PrintTo(const display_mode& mode, std::ostream* out);
 
 struct VirtualScreenSetup {
 	int32 workspaces = 4;
@@ -40,6 +44,7 @@ struct VirtualScreenSetup {
 class ScratchEnvironment : public ::testing::Environment {
 public:
 	// Sets the environment up at once and registers it with GoogleTest, which tears it down.
+	// Once per process.
 	static ScratchEnvironment* Install();
 
 	~ScratchEnvironment() override;

@@ -26,7 +26,6 @@ BScreen::BScreen(screen_id id)
 {
 	if (id.id != B_MAIN_SCREEN_ID.id)
 		return;
-	kit::screen_driver();
 	OpenHandles& handles = open_handles();
 	std::lock_guard guard(handles.lock);
 	handles.count++;

@@ -24,6 +24,8 @@ public:
 	virtual status_t ActivateWorkspace(int32 workspace) = 0;
 	// The number of open BScreen handles dropped to zero: a trial of a new mode (from a SetMode
 	// until every handle is closed again) is over. A driver that guards trials releases its guard.
+	// Called with the handle count locked, so that no new trial starts meanwhile: it must not
+	// open a BScreen itself.
 	virtual void HandlesClosed() {}
 };
 

@@ -1,0 +1,37 @@
+#include "ModeLine.h"
+
+#include <GraphicsDefs.h>
+
+#include <cstdio>
+
+std::string format_mode_line(const display_mode& mode)
+{
+	const display_timing& t = mode.timing;
+	char text[160];
+	snprintf(text, sizeof(text), "\"%ux%u\" %u.%03u %u %u %u %u %u %u %u %u %cHSync %cVSync%s",
+		t.h_display, t.v_display, t.pixel_clock / 1000, t.pixel_clock % 1000, t.h_display,
+		t.h_sync_start, t.h_sync_end, t.h_total, t.v_display, t.v_sync_start, t.v_sync_end,
+		t.v_total, (t.flags & B_POSITIVE_HSYNC) != 0 ? '+' : '-',
+		(t.flags & B_POSITIVE_VSYNC) != 0 ? '+' : '-',
+		(t.flags & B_TIMING_INTERLACED) != 0 ? " Interlace" : "");
+	return text;
+}
+
+std::string format_mode_rates(const display_mode& mode)
+{
+	const display_timing& t = mode.timing;
+	double line = t.h_total != 0 ? double(t.pixel_clock) / t.h_total : 0;
+	double frame = t.v_total != 0 ? line * 1000 / t.v_total : 0;
+	if ((t.flags & B_TIMING_INTERLACED) != 0)
+		frame *= 2;
+
+	char space[16];
+	if (bits_per_pixel(mode.space) != 0 || mode.space == B_NO_COLOR_SPACE)
+		snprintf(space, sizeof(space), "%s", color_space_name(mode.space));
+	else
+		snprintf(space, sizeof(space), "0x%x", mode.space);
+
+	char text[96];
+	snprintf(text, sizeof(text), "(%.2f kHz, %.2f Hz, %s)", line, frame, space);
+	return text;
+}

@@ -1,0 +1,99 @@
+// scanwright-screen: prints the virtual screen, or resets it as a reboot would.
+//
+// Options are a table: each has its name, its help text and what it runs. With no option the
+// screen is printed.
+#include "ModeLine.h"
+
+#include <virtual/VirtualScreenDriver.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+int print_screen()
+{
+	kit::VirtualScreenDriver driver;
+	kit::VirtualScreenDriver::Snapshot screen;
+	if (driver.Read(&screen) != B_OK) {
+		fprintf(stderr, "scanwright-screen: cannot read the virtual screen\n");
+		return kExitFailure;
+	}
+	for (size_t i = 0; i < screen.workspaces.size(); i++) {
+		const kit::VirtualScreenDriver::Workspace& workspace = screen.workspaces[i];
+		printf("workspace %zu%s\n", i, static_cast<int32>(i) == screen.active ? " (active)" : "");
+		printf("  current: %s %s\n", format_mode_line(workspace.current).c_str(),
+			format_mode_rates(workspace.current).c_str());
+		printf("  boot:    %s %s%s\n", format_mode_line(workspace.boot).c_str(),
+			format_mode_rates(workspace.boot).c_str(), workspace.bootSet ? "" : " built-in");
+	}
+	return 0;
+}
+
+int reset_screen()
+{
+	kit::VirtualScreenDriver driver;
+	if (driver.Reset() != B_OK) {
+		fprintf(stderr, "scanwright-screen: cannot reset the virtual screen\n");
+		return kExitFailure;
+	}
+	return print_screen();
+}
+
+int print_help();
+
+struct Option {
+	const char* name;
+	const char* help;
+	int (*run)();
+};
+
+constexpr Option kOptions[] = {
+	{"--reset", "put every workspace back to its boot-time mode and make workspace 0\n"
+		"active, as a reboot does; then print the screen", reset_screen},
+	{"--help", "print this help", print_help},
+};
+
+int print_help()
+{
+	printf("Usage: scanwright-screen [OPTION]\n"
+		"Prints the virtual screen: for each workspace its current and its boot-time mode as an\n"
+		"X11 mode line, with the refresh rates and the colour space. The active workspace is\n"
+		"marked \"(active)\"; a boot-time mode never made with \"Keep across reboots\" is marked\n"
+		"\"built-in\".\n\n");
+	// Each option's name in a column of its own, its help text lined up beside it.
+	const std::string indent(12, ' ');
+	for (const Option& option : kOptions) {
+		std::string help = option.help;
+		for (size_t newline = help.find('\n'); newline != std::string::npos;
+				newline = help.find('\n', newline + 1))
+			help.insert(newline + 1, indent);
+		printf("  %-9s %s\n", option.name, help.c_str());
+	}
+	return 0;
+}
+
+int usage_error(const std::string& message)
+{
+	fprintf(stderr, "scanwright-screen: %s\nTry \"scanwright-screen --help\".\n", message.c_str());
+	return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+	if (argc == 1)
+		return print_screen();
+	if (argc > 2)
+		return usage_error("one option at most, not also \"" + std::string(argv[2]) + "\"");
+	for (const Option& option : kOptions) {
+		if (strcmp(argv[1], option.name) == 0)
+			return option.run();
+	}
+	return usage_error("unknown option \"" + std::string(argv[1]) + "\"");
+}
