@@ -23,7 +23,7 @@ long long NowMs()
 }
 
 // Reads a whole property of format 32 as longs (Xlib's layout for 32-bit items).
-std::vector<long> Property32(Display* display, Window window, Atom property, Atom type)
+std::vector<long> ReadProperty32(Display* display, Window window, Atom property, Atom type)
 {
 	std::vector<long> items;
 	Atom actualType = None;
@@ -65,10 +65,10 @@ std::vector<Window> ClientWindows(Display* display, Window root)
 	};
 	for (Window top : children(root)) {
 		clients.push_back(top);
-		if (!Property32(display, top, wmState, AnyPropertyType).empty())
+		if (!ReadProperty32(display, top, wmState, AnyPropertyType).empty())
 			continue;
 		for (Window inner : children(top)) {
-			if (!Property32(display, inner, wmState, AnyPropertyType).empty())
+			if (!ReadProperty32(display, inner, wmState, AnyPropertyType).empty())
 				clients.push_back(inner);
 		}
 	}
@@ -100,7 +100,7 @@ Window XClient::FindWindow(const std::string& title, pid_t pid) const
 	for (Window window : ClientWindows(display, Root())) {
 		if (!IsMapped(window) || Title(window) != title)
 			continue;
-		if (pid != 0 && CardinalProperty(window, "_NET_WM_PID") != std::vector<long>{pid})
+		if (pid != 0 && Property32(window, "_NET_WM_PID") != std::vector<long>{pid})
 			continue;
 		return window;
 	}
@@ -129,7 +129,7 @@ std::vector<Window> XClient::PopUps(pid_t pid) const
 			continue;
 		if (attributes.map_state != IsViewable || !attributes.override_redirect)
 			continue;
-		if (CardinalProperty(window, "_NET_WM_PID") == std::vector<long>{pid})
+		if (Property32(window, "_NET_WM_PID") == std::vector<long>{pid})
 			popUps.push_back(window);
 	}
 	return popUps;
@@ -146,6 +146,17 @@ Window XClient::WaitForPopUp(pid_t pid, int timeoutMs) const
 			return None;
 		usleep(kPollIntervalUs);
 	}
+}
+
+bool XClient::WaitUntilMapped(Window window, int timeoutMs) const
+{
+	long long deadline = NowMs() + timeoutMs;
+	while (!IsMapped(window)) {
+		if (NowMs() >= deadline)
+			return false;
+		usleep(kPollIntervalUs);
+	}
+	return true;
 }
 
 bool XClient::WaitUntilGone(Window window, int timeoutMs) const
@@ -187,7 +198,8 @@ bool XClient::Ping(Window window, int timeoutMs)
 			if (event.type != PropertyNotify || event.xproperty.atom != atoms.pingAnswer
 				|| event.xproperty.state != PropertyNewValue)
 				continue;
-			std::vector<long> answer = Property32(display, window, atoms.pingAnswer, XA_CARDINAL);
+			std::vector<long> answer = ReadProperty32(display, window, atoms.pingAnswer,
+				XA_CARDINAL);
 			if (answer.size() == 1 && static_cast<unsigned long>(answer[0]) == sequence)
 				return true;
 		}
@@ -259,15 +271,15 @@ Window XClient::TransientFor(Window window) const
 	return owner;
 }
 
-std::vector<long> XClient::CardinalProperty(Window window, const char* name) const
+std::vector<long> XClient::Property32(Window window, const char* name) const
 {
-	return Property32(Get(), window, XInternAtom(Get(), name, False), XA_CARDINAL);
+	return ReadProperty32(Get(), window, XInternAtom(Get(), name, False), AnyPropertyType);
 }
 
 std::vector<std::string> XClient::AtomProperty(Window window, const char* name) const
 {
 	std::vector<std::string> names;
-	for (long atom : Property32(Get(), window, XInternAtom(Get(), name, False), XA_ATOM)) {
+	for (long atom : ReadProperty32(Get(), window, XInternAtom(Get(), name, False), XA_ATOM)) {
 		char* text = XGetAtomName(Get(), static_cast<Atom>(atom));
 		names.emplace_back(text != nullptr ? text : "");
 		if (text != nullptr)

@@ -41,7 +41,8 @@ public:
 	// The mapped override-redirect windows (open menus) of `pid`, topmost last.
 	std::vector<Window> PopUps(pid_t pid) const;
 	Window WaitForPopUp(pid_t pid, int timeoutMs = kXWaitTimeoutMs) const;
-	// Polls until `window` is no longer viewable (unmapped or destroyed).
+	// Polls until `window` is viewable, or no longer viewable (unmapped or destroyed).
+	bool WaitUntilMapped(Window window, int timeoutMs = kXWaitTimeoutMs) const;
 	bool WaitUntilGone(Window window, int timeoutMs = kXWaitTimeoutMs) const;
 
 	// Sends `window` a ping and waits for its answer: true once the window has handled every
@@ -51,11 +52,12 @@ public:
 	bool IsMapped(Window window) const;
 	// The window's inside (without any border) in root coordinates, inclusive.
 	BRect Frame(Window window) const;
-	// WM_NAME, WM_CLASS (instance, class), WM_TRANSIENT_FOR and a 32-bit property's items.
+	// WM_NAME, WM_CLASS (instance, class), WM_TRANSIENT_FOR, and a format-32 property's items
+	// whatever its type.
 	std::string Title(Window window) const;
 	std::pair<std::string, std::string> Class(Window window) const;
 	Window TransientFor(Window window) const;
-	std::vector<long> CardinalProperty(Window window, const char* name) const;
+	std::vector<long> Property32(Window window, const char* name) const;
 	std::vector<std::string> AtomProperty(Window window, const char* name) const;
 	// The window that has the keyboard focus (None, PointerRoot as X reports them).
 	Window Focus() const;
