@@ -5,10 +5,12 @@
 // and delivers a person's input. Two backends exist behind this seam: "headless" (tests, and
 // wherever there is no display) and "x11" (real windows).
 //
-// Threads. A BackendWindow is created, used and destroyed only on its BWindow's thread (the X11
-// backend opens one connection per window thread). Pop-ups are created by their owning window
-// and used on the same thread; their events arrive through the owner's DispatchEvents. Only
-// DisplayBackend::ScreenFrame and DisplayBackend::Beep may be called from any thread.
+// Threads. A BackendWindow is created and used only on its BWindow's thread (the X11 backend
+// opens one connection per window thread). It is destroyed on that thread too, or, when the
+// window is quit from another thread, on that thread after the window's thread has ended (so
+// never while the window's thread could still use it). Pop-ups are created by their owning
+// window and used on the same thread; their events arrive through the owner's DispatchEvents.
+// Only DisplayBackend::ScreenFrame and DisplayBackend::Beep may be called from any thread.
 //
 // The window's loop. Before the kit waits, it calls DispatchEvents (which must deliver every
 // event the backend has already read, and flush requests it has buffered), paints what changed
@@ -79,8 +81,9 @@ struct WindowSpec {
 	uint32 flags = 0;
 };
 
-// What a backend reports to the kit. Every call comes from inside DispatchEvents, on the
-// window's thread; the kit takes its window's lock itself.
+// What a backend reports to the kit: one sink per window, given to CreateWindow. Every call
+// comes from inside a call of that window's BackendWindow methods (mostly DispatchEvents), on
+// the window's thread, while the kit holds the window's lock.
 class BackendEventSink {
 public:
 	virtual ~BackendEventSink() = default;
@@ -130,8 +133,9 @@ public:
 
 	// A descriptor that becomes readable when native events arrive, or -1 (nothing to poll).
 	virtual int EventFd() const = 0;
-	// Reads every pending native event and reports it to `sink`; flushes buffered requests.
-	virtual void DispatchEvents(BackendEventSink& sink) = 0;
+	// Reads every pending native event and reports it to the window's sink; flushes buffered
+	// requests.
+	virtual void DispatchEvents() = 0;
 
 	// An undecorated surface for an open menu at `frame` (screen coordinates, inclusive),
 	// above every window, hidden until Show. It must not outlive this window.
@@ -153,8 +157,10 @@ public:
 
 	// "headless" or "x11".
 	virtual const char* Name() const = 0;
-	// Called on the window's thread, when a BWindow is shown for the first time.
-	virtual std::unique_ptr<BackendWindow> CreateWindow(const WindowSpec& spec) = 0;
+	// Called on the window's thread when its loop starts (after the first Show), hidden until
+	// Show. `sink` outlives the window it is given to.
+	virtual std::unique_ptr<BackendWindow> CreateWindow(const WindowSpec& spec,
+		BackendEventSink& sink) = 0;
 	// The screen's area, inclusive, in screen coordinates (menus are kept inside it). Any thread.
 	virtual BRect ScreenFrame() = 0;
 	// The system beep. Any thread.

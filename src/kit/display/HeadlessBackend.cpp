@@ -56,7 +56,11 @@ protected:
 
 class HeadlessWindow : public BackendWindow {
 public:
-	explicit HeadlessWindow(const WindowSpec& spec) : fFrame(spec.frame) {}
+	HeadlessWindow(const WindowSpec& spec, BackendEventSink& sink)
+		: fSink(sink),
+		  fFrame(spec.frame)
+	{
+	}
 
 	void Show() override
 	{
@@ -83,19 +87,12 @@ public:
 
 	int EventFd() const override { return -1; }
 
-	void DispatchEvents(BackendEventSink& sink) override
+	void DispatchEvents() override
 	{
 		std::vector<bool> focus;
 		focus.swap(fPendingFocus);
 		for (bool focused : focus)
-			sink.FocusEvent(focused);
-		std::vector<Selection> requests;
-		requests.swap(fPendingRequests);
-		for (Selection which : requests) {
-			std::string text;
-			bool found = Selections().Get(which, &text);
-			sink.SelectionText(which, found, text);
-		}
+			fSink.FocusEvent(focused);
 	}
 
 	std::unique_ptr<BackendSurface> CreatePopUp(BRect frame) override
@@ -108,25 +105,32 @@ public:
 		Selections().Set(which, text);
 	}
 
-	// Answered at the next DispatchEvents, as a real display answers after a round trip.
-	void RequestSelectionText(Selection which) override { fPendingRequests.push_back(which); }
+	// The selections live in this process, so the answer is at hand at once.
+	void RequestSelectionText(Selection which) override
+	{
+		std::string text;
+		const bool found = Selections().Get(which, &text);
+		fSink.SelectionText(which, found, text);
+	}
 
 	void SyncDone(uint64) override {}
 
 private:
+	BackendEventSink& fSink;
 	BRect fFrame;
 	bool fShown = false;
+	// Focus changes that Show, Hide and Activate cause, reported at the next DispatchEvents.
 	std::vector<bool> fPendingFocus;
-	std::vector<Selection> fPendingRequests;
 };
 
 class HeadlessBackend : public DisplayBackend {
 public:
 	const char* Name() const override { return "headless"; }
 
-	std::unique_ptr<BackendWindow> CreateWindow(const WindowSpec& spec) override
+	std::unique_ptr<BackendWindow> CreateWindow(const WindowSpec& spec,
+		BackendEventSink& sink) override
 	{
-		return std::make_unique<HeadlessWindow>(spec);
+		return std::make_unique<HeadlessWindow>(spec, sink);
 	}
 
 	BRect ScreenFrame() override { return kHeadlessScreen; }
