@@ -35,7 +35,8 @@ X11Backend::X11Backend(std::string displayName, std::unique_ptr<X11Connection> s
 
 X11Backend::~X11Backend() = default;
 
-std::unique_ptr<BackendWindow> X11Backend::CreateWindow(const WindowSpec& spec)
+std::unique_ptr<BackendWindow> X11Backend::CreateWindow(const WindowSpec& spec,
+	BackendEventSink& sink)
 {
 	std::string error;
 	std::unique_ptr<X11Connection> connection = X11Connection::Open(fDisplayName.c_str(), &error);
@@ -45,7 +46,7 @@ std::unique_ptr<BackendWindow> X11Backend::CreateWindow(const WindowSpec& spec)
 		std::fprintf(stderr, "Scanwright: %s\n", error.c_str());
 		_exit(1);
 	}
-	return std::make_unique<X11Window>(*this, std::move(connection), spec);
+	return std::make_unique<X11Window>(*this, std::move(connection), spec, sink);
 }
 
 BRect X11Backend::ScreenFrame()

@@ -24,7 +24,8 @@ public:
 	~X11Backend() override;
 
 	const char* Name() const override { return "x11"; }
-	std::unique_ptr<BackendWindow> CreateWindow(const WindowSpec& spec) override;
+	std::unique_ptr<BackendWindow> CreateWindow(const WindowSpec& spec,
+		BackendEventSink& sink) override;
 	BRect ScreenFrame() override;
 	void Beep() override;
 

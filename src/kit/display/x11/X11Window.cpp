@@ -86,9 +86,10 @@ void SetTitleProperties(X11Connection& connection, Window window, const std::str
 }  // namespace
 
 X11Window::X11Window(X11Backend& backend, std::unique_ptr<X11Connection> connection,
-	const WindowSpec& spec)
+	const WindowSpec& spec, BackendEventSink& sink)
 	:
 	fBackend(backend),
+	fSink(sink),
 	fConnection(std::move(connection)),
 	fKind(spec.kind),
 	fFlags(spec.flags),
@@ -383,7 +384,7 @@ void X11Window::WakeIfEventsQueued()
 	}
 }
 
-void X11Window::DispatchEvents(BackendEventSink& sink)
+void X11Window::DispatchEvents()
 {
 	Display* display = fConnection->Get();
 	uint64 count = 0;
@@ -394,7 +395,7 @@ void X11Window::DispatchEvents(BackendEventSink& sink)
 	for (X11PopUp* popUp : dismissed) {
 		// The kit may close (and destroy) any pop-up when told of one.
 		if (std::find(fPopUps.begin(), fPopUps.end(), popUp) != fPopUps.end())
-			sink.PopUpDismissed(*popUp);
+			fSink.PopUpDismissed(*popUp);
 	}
 
 	const auto& handlers = Handlers();
@@ -403,7 +404,7 @@ void X11Window::DispatchEvents(BackendEventSink& sink)
 		XNextEvent(display, &event);
 		NoteTime(event);
 		if (event.type >= 0 && event.type < LASTEvent && handlers[event.type] != nullptr)
-			(this->*handlers[event.type])(event, sink);
+			(this->*handlers[event.type])(event);
 	}
 	XFlush(display);
 }
@@ -434,16 +435,16 @@ const std::array<X11Window::Handler, LASTEvent>& X11Window::Handlers()
 	return table;
 }
 
-void X11Window::HandleExpose(const XEvent& event, BackendEventSink& sink)
+void X11Window::HandleExpose(const XEvent& event)
 {
 	const XExposeEvent& expose = event.xexpose;
 	if (BackendSurface* surface = SurfaceFor(expose.window)) {
-		sink.ExposeEvent(*surface, BRect(expose.x, expose.y, expose.x + expose.width - 1,
+		fSink.ExposeEvent(*surface, BRect(expose.x, expose.y, expose.x + expose.width - 1,
 			expose.y + expose.height - 1));
 	}
 }
 
-void X11Window::HandleInput(const XEvent& event, BackendEventSink& sink)
+void X11Window::HandleInput(const XEvent& event)
 {
 	BackendSurface* surface = SurfaceFor(event.xany.window);
 	if (surface == nullptr)
@@ -464,10 +465,10 @@ void X11Window::HandleInput(const XEvent& event, BackendEventSink& sink)
 	}
 	BMessage message;
 	if (fInput.Translate(latest, &message))
-		sink.InputEvent(*surface, message);
+		fSink.InputEvent(*surface, message);
 }
 
-void X11Window::HandleKey(const XEvent& event, BackendEventSink& sink)
+void X11Window::HandleKey(const XEvent& event)
 {
 	BackendSurface* surface = SurfaceFor(event.xkey.window);
 	if (surface == nullptr)
@@ -477,15 +478,15 @@ void X11Window::HandleKey(const XEvent& event, BackendEventSink& sink)
 	uint32 modifiers = fInput.Modifiers(event.xkey.state);
 	if (surface == this && Closable() && (keysym == XK_w || keysym == XK_W)
 		&& (modifiers & (B_CONTROL_KEY | B_COMMAND_KEY)) != 0) {
-		sink.CloseRequested();
+		fSink.CloseRequested();
 		return;
 	}
 	BMessage message;
 	if (fInput.Translate(event, &message))
-		sink.InputEvent(*surface, message);
+		fSink.InputEvent(*surface, message);
 }
 
-void X11Window::HandleFocus(const XEvent& event, BackendEventSink& sink)
+void X11Window::HandleFocus(const XEvent& event)
 {
 	const XFocusChangeEvent& change = event.xfocus;
 	// An open menu's keyboard grab moves the focus for a moment; the window keeps it.
@@ -496,10 +497,10 @@ void X11Window::HandleFocus(const XEvent& event, BackendEventSink& sink)
 	if (focused == fFocused)
 		return;
 	fFocused = focused;
-	sink.FocusEvent(focused);
+	fSink.FocusEvent(focused);
 }
 
-void X11Window::HandleConfigure(const XEvent& event, BackendEventSink& sink)
+void X11Window::HandleConfigure(const XEvent& event)
 {
 	if (event.xconfigure.window != fWindow)
 		return;
@@ -516,10 +517,10 @@ void X11Window::HandleConfigure(const XEvent& event, BackendEventSink& sink)
 	if (x == static_cast<int>(fFrame.left) && y == static_cast<int>(fFrame.top))
 		return;
 	fFrame.OffsetTo(x, y);
-	sink.FrameMoved(BPoint(x, y));
+	fSink.FrameMoved(BPoint(x, y));
 }
 
-void X11Window::HandleMap(const XEvent& event, BackendEventSink&)
+void X11Window::HandleMap(const XEvent& event)
 {
 	if (event.xmap.window != fWindow)
 		return;
@@ -530,7 +531,7 @@ void X11Window::HandleMap(const XEvent& event, BackendEventSink&)
 	}
 }
 
-void X11Window::HandleUnmap(const XEvent& event, BackendEventSink& sink)
+void X11Window::HandleUnmap(const XEvent& event)
 {
 	if (event.xunmap.window == fWindow) {
 		fMapped = false;
@@ -539,10 +540,10 @@ void X11Window::HandleUnmap(const XEvent& event, BackendEventSink& sink)
 	// A pop-up that someone else took off the screen is closed by the kit.
 	X11PopUp* popUp = PopUpFor(event.xunmap.window);
 	if (popUp != nullptr && popUp->IsShown())
-		sink.PopUpDismissed(*popUp);
+		fSink.PopUpDismissed(*popUp);
 }
 
-void X11Window::HandleClientMessage(const XEvent& event, BackendEventSink& sink)
+void X11Window::HandleClientMessage(const XEvent& event)
 {
 	const XClientMessageEvent& message = event.xclient;
 	const X11Atoms& atoms = fConnection->Atoms();
@@ -553,24 +554,24 @@ void X11Window::HandleClientMessage(const XEvent& event, BackendEventSink& sink)
 		// A dialog has no close button; if a window manager offers one anyway, the dialog
 		// stays until it is answered.
 		if (message.window == fWindow && Closable())
-			sink.CloseRequested();
+			fSink.CloseRequested();
 		return;
 	}
 	if (message.message_type == atoms.ping && SurfaceFor(message.window) != nullptr) {
 		uint64 sequence = static_cast<uint64>(message.data.l[0]) & 0xffffffffu;
-		sink.SyncRequested(static_cast<uint64>(message.window) << 32 | sequence);
+		fSink.SyncRequested(static_cast<uint64>(message.window) << 32 | sequence);
 	}
 }
 
-void X11Window::HandleMapping(const XEvent& event, BackendEventSink&)
+void X11Window::HandleMapping(const XEvent& event)
 {
 	XMappingEvent mapping = event.xmapping;
 	fInput.MappingChanged(mapping);
 }
 
-void X11Window::HandleSelection(const XEvent& event, BackendEventSink& sink)
+void X11Window::HandleSelection(const XEvent& event)
 {
-	fSelections.HandleEvent(event, sink);
+	fSelections.HandleEvent(event, fSink);
 }
 
 BackendSurface* X11Window::SurfaceFor(Window window)

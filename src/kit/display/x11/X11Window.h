@@ -2,7 +2,8 @@
 // thread. The X window is the content area: it lies where the kit's frame says (static gravity,
 // so a window manager's frame goes around it), one pixel larger than the frame's width and
 // height because the frame is inclusive. The window's open menus (X11PopUp) share its connection
-// and receive their events through its DispatchEvents.
+// and receive their events through its DispatchEvents. The window is made and used on its
+// BWindow's thread; it may be destroyed on another once that thread has ended.
 #pragma once
 
 #include "X11Canvas.h"
@@ -24,7 +25,7 @@ class X11PopUp;
 class X11Window : public BackendWindow {
 public:
 	X11Window(X11Backend& backend, std::unique_ptr<X11Connection> connection,
-		const WindowSpec& spec);
+		const WindowSpec& spec, BackendEventSink& sink);
 	~X11Window() override;
 
 	void Show() override;
@@ -36,7 +37,7 @@ public:
 	void SetTitle(const char* title) override;
 	void Activate() override;
 	int EventFd() const override { return fWaitFd; }
-	void DispatchEvents(BackendEventSink& sink) override;
+	void DispatchEvents() override;
 	std::unique_ptr<BackendSurface> CreatePopUp(BRect frame) override;
 	void SetSelectionText(Selection which, const std::string& text) override;
 	void RequestSelectionText(Selection which) override;
@@ -59,19 +60,19 @@ public:
 	void WakeIfEventsQueued();
 
 private:
-	using Handler = void (X11Window::*)(const XEvent& event, BackendEventSink& sink);
+	using Handler = void (X11Window::*)(const XEvent& event);
 	static const std::array<Handler, LASTEvent>& Handlers();
 
-	void HandleExpose(const XEvent& event, BackendEventSink& sink);
-	void HandleInput(const XEvent& event, BackendEventSink& sink);
-	void HandleKey(const XEvent& event, BackendEventSink& sink);
-	void HandleFocus(const XEvent& event, BackendEventSink& sink);
-	void HandleConfigure(const XEvent& event, BackendEventSink& sink);
-	void HandleMap(const XEvent& event, BackendEventSink& sink);
-	void HandleUnmap(const XEvent& event, BackendEventSink& sink);
-	void HandleClientMessage(const XEvent& event, BackendEventSink& sink);
-	void HandleMapping(const XEvent& event, BackendEventSink& sink);
-	void HandleSelection(const XEvent& event, BackendEventSink& sink);
+	void HandleExpose(const XEvent& event);
+	void HandleInput(const XEvent& event);
+	void HandleKey(const XEvent& event);
+	void HandleFocus(const XEvent& event);
+	void HandleConfigure(const XEvent& event);
+	void HandleMap(const XEvent& event);
+	void HandleUnmap(const XEvent& event);
+	void HandleClientMessage(const XEvent& event);
+	void HandleMapping(const XEvent& event);
+	void HandleSelection(const XEvent& event);
 
 	// The surface an event belongs to: this window or one of its pop-ups; null for another.
 	BackendSurface* SurfaceFor(Window window);
@@ -83,6 +84,7 @@ private:
 	void RequestActivation();
 
 	X11Backend& fBackend;
+	BackendEventSink& fSink;
 	std::unique_ptr<X11Connection> fConnection;
 	WindowKind fKind = WindowKind::Normal;
 	uint32 fFlags = 0;

@@ -137,7 +137,7 @@ std::unique_ptr<kit::BackendWindow> X11BackendTest::MakeWindow(BRect frame, kit:
 	spec.frame = frame;
 	spec.title = title;
 	spec.flags = 0;
-	return backend->CreateWindow(spec);
+	return backend->CreateWindow(spec, sink);
 }
 
 Window X11BackendTest::ShowAndFind(kit::BackendWindow& window, const std::string& title)
@@ -155,7 +155,7 @@ bool X11BackendTest::PumpUntil(kit::BackendWindow& window, const std::function<b
 {
 	long long deadline = NowMs() + kit::testing::kXWaitTimeoutMs;
 	for (;;) {
-		window.DispatchEvents(sink);
+		window.DispatchEvents();
 		if (done())
 			return true;
 		if (NowMs() >= deadline)

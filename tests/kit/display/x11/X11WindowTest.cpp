@@ -116,7 +116,7 @@ TEST_F(X11BackendTest, ActivateRaisesAndFocusesAfterAnotherWindowTookOver)
 	auto second = MakeWindow(BRect(50, 50, 350, 250), kit::WindowKind::Normal, "Second");
 	Window secondHandle = ShowAndFind(*second, "Second");
 	ASSERT_TRUE(PumpUntil(*second, [&] { return client->Focus() == secondHandle; }));
-	first->DispatchEvents(sink);
+	first->DispatchEvents();
 	sink.Clear();
 
 	first->Activate();
@@ -202,7 +202,7 @@ TEST_F(X11BackendTest, EventsReadDuringARoundTripWakeTheLoop)
 {
 	auto window = MakeWindow(BRect(0, 0, 99, 99), kit::WindowKind::Normal, "Waking");
 	Window handle = ShowAndFind(*window, "Waking");
-	window->DispatchEvents(sink);
+	window->DispatchEvents();
 
 	XEvent ping{};
 	ping.xclient.type = ClientMessage;
@@ -217,7 +217,7 @@ TEST_F(X11BackendTest, EventsReadDuringARoundTripWakeTheLoop)
 
 	pollfd pfd{window->EventFd(), POLLIN, 0};
 	EXPECT_EQ(poll(&pfd, 1, 0), 1);
-	window->DispatchEvents(sink);
+	window->DispatchEvents();
 	ASSERT_EQ(sink.Of(SinkEvent::Sync).size(), 1u);
 	EXPECT_EQ(sink.Of(SinkEvent::Sync)[0].token & 0xffffffffu, 77u);
 }
