@@ -473,12 +473,14 @@ void X11Window::HandleKey(const XEvent& event)
 	BackendSurface* surface = SurfaceFor(event.xkey.window);
 	if (surface == nullptr)
 		return;
-	// Ctrl+W and Alt+W close the window like the window manager's close button.
+	// Ctrl+W and Alt+W close the window like the window manager's close button; a window
+	// that cannot be closed (a dialog waiting for its answer) takes them as nothing at all.
 	KeySym keysym = X11Input::LookUp(event.xkey);
 	uint32 modifiers = fInput.Modifiers(event.xkey.state);
-	if (surface == this && Closable() && (keysym == XK_w || keysym == XK_W)
+	if (surface == this && (keysym == XK_w || keysym == XK_W)
 		&& (modifiers & (B_CONTROL_KEY | B_COMMAND_KEY)) != 0) {
-		fSink.CloseRequested();
+		if (Closable())
+			fSink.CloseRequested();
 		return;
 	}
 	BMessage message;

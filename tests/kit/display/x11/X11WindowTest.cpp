@@ -106,7 +106,7 @@ TEST_F(X11BackendTest, CloseButtonAndShortcutsAskToCloseOnlyAClosableWindow)
 	input->Key("alt+w");
 	ASSERT_TRUE(Settle(*modal, modalHandle));
 	EXPECT_TRUE(sink.Of(SinkEvent::Close).empty());
-	EXPECT_EQ(sink.Inputs(B_KEY_DOWN).size(), 1u) << "a dialog takes Alt+W as a key";
+	EXPECT_TRUE(sink.Inputs(B_KEY_DOWN).empty()) << "nor does the shortcut reach the dialog";
 }
 
 TEST_F(X11BackendTest, ActivateRaisesAndFocusesAfterAnotherWindowTookOver)
