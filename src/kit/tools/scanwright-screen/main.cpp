@@ -15,11 +15,18 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+// Made at first use, so that an option that does not touch the virtual screen does not read its
+// settings (and report a bad one).
+kit::VirtualScreenDriver& virtual_screen()
+{
+	static kit::VirtualScreenDriver driver;
+	return driver;
+}
+
 int print_screen()
 {
-	kit::VirtualScreenDriver driver;
 	kit::VirtualScreenDriver::Snapshot screen;
-	if (driver.Read(&screen) != B_OK) {
+	if (virtual_screen().Read(&screen) != B_OK) {
 		fprintf(stderr, "scanwright-screen: cannot read the virtual screen\n");
 		return kExitFailure;
 	}
@@ -36,8 +43,7 @@ int print_screen()
 
 int reset_screen()
 {
-	kit::VirtualScreenDriver driver;
-	if (driver.Reset() != B_OK) {
+	if (virtual_screen().Reset() != B_OK) {
 		fprintf(stderr, "scanwright-screen: cannot reset the virtual screen\n");
 		return kExitFailure;
 	}
