@@ -25,6 +25,8 @@ std::string refusal(const video_mode* mode, float v_refresh, int32 selected_mode
 {
 	using namespace catalogue;
 
+	if (settings == nullptr)
+		return "Scanwright : can't write settings file! (there is no settings directory)\n";
 	if (!loaded_file.in_step)
 		return "Scanwright : can't write settings file! (it could not be read, and rewriting it "
 			"would lose what it holds)\n";

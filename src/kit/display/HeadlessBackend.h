@@ -9,4 +9,9 @@ namespace kit {
 
 std::unique_ptr<DisplayBackend> CreateHeadlessBackend();
 
+// The headless windows' shared selections, for tests that play another program copying or
+// pasting. GetHeadlessSelection returns false while nothing was ever set.
+void SetHeadlessSelection(Selection which, const std::string& text);
+bool GetHeadlessSelection(Selection which, std::string* text);
+
 }  // namespace kit

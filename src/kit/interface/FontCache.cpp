@@ -5,6 +5,8 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -79,6 +81,25 @@ public:
 
 	const std::string& File(FaceStyle style) { return fFaces[Index(style)].file; }
 
+	// Advances of the ASCII characters in `font`. With hinted metrics a text's advance is the
+	// sum of its glyphs' whole-pixel advances, so plain ASCII text (labels, menu items by the
+	// hundred thousand) is measured by table instead of by shaping.
+	const std::array<float, 128>& AsciiAdvances(cairo_scaled_font_t* font)
+	{
+		std::lock_guard lock(fMutex);
+		auto found = fAdvances.find(font);
+		if (found != fAdvances.end())
+			return found->second;
+		std::array<float, 128> advances{};
+		for (int c = 0x20; c < 0x7f; c++) {
+			const char text[2] = {static_cast<char>(c), '\0'};
+			cairo_text_extents_t extents;
+			cairo_scaled_font_text_extents(font, text, &extents);
+			advances[c] = static_cast<float>(extents.x_advance);
+		}
+		return fAdvances.emplace(font, advances).first->second;
+	}
+
 private:
 	struct LoadedFace {
 		std::string file;
@@ -128,6 +149,7 @@ private:
 	cairo_font_options_t* fOptions = nullptr;
 	LoadedFace fFaces[2];
 	std::map<std::pair<int, long>, cairo_scaled_font_t*> fScaled;
+	std::map<cairo_scaled_font_t*, std::array<float, 128>> fAdvances;
 };
 
 }  // namespace
@@ -146,9 +168,19 @@ float TextWidth(FaceStyle style, float size, std::string_view text)
 {
 	if (text.empty())
 		return 0;
+	cairo_scaled_font_t* font = ScaledFont(style, size);
+	const bool printableAscii = std::all_of(text.begin(), text.end(),
+		[](char c) { return c >= 0x20 && c < 0x7f; });
+	if (printableAscii) {
+		const std::array<float, 128>& advances = FontCache::Get().AsciiAdvances(font);
+		float width = 0;
+		for (char c : text)
+			width += advances[static_cast<unsigned char>(c)];
+		return width;
+	}
 	const std::string valid = ValidUtf8(text);
 	cairo_text_extents_t extents;
-	cairo_scaled_font_text_extents(ScaledFont(style, size), valid.c_str(), &extents);
+	cairo_scaled_font_text_extents(font, valid.c_str(), &extents);
 	return static_cast<float>(extents.x_advance);
 }
 

@@ -16,6 +16,8 @@ namespace {
 
 // Pixels between the field's frame and its text.
 constexpr float kTextInset = 3;
+// Room between a label and the field when the divider is left where the label puts it.
+constexpr float kLabelGap = 5;
 // Pixels above and below a line of text inside the field.
 constexpr float kVerticalPadding = 6;
 
@@ -52,6 +54,8 @@ BTextControl::BTextControl(BRect frame, const char* name, const char* label, con
 	  fText(SingleLine(text != nullptr ? text : ""))
 {
 	fAnchor = fCaret = static_cast<int32>(fText.size());
+	if (Label()[0] != '\0')
+		fDivider = std::ceil(StringWidth(Label())) + kLabelGap;
 	FitHeightToPreferred();
 }
 
@@ -283,15 +287,16 @@ int32 BTextControl::OffsetAt(float x) const
 	const std::vector<float> offsets =
 		kit::CharacterOffsets(kit::StyleOf(CurrentFont()), CurrentFont().Size(), fText);
 	const float local = x - TextArea().left + fScroll;
+	const auto size = static_cast<int32>(fText.size());
 	int32 best = 0;
 	float bestDistance = std::abs(local);
-	for (int32 i = 1; i <= static_cast<int32>(fText.size()); i = kit::NextCharacter(fText, i)) {
+	for (int32 i = kit::NextCharacter(fText, 0); i > best; i = kit::NextCharacter(fText, i)) {
 		const float distance = std::abs(local - offsets[i]);
-		if (distance < bestDistance) {
-			best = i;
-			bestDistance = distance;
-		}
-		if (i == static_cast<int32>(fText.size()))
+		if (distance >= bestDistance)
+			break;
+		best = i;
+		bestDistance = distance;
+		if (i == size)
 			break;
 	}
 	return best;

@@ -102,20 +102,28 @@ void WindowCore::Wake()
 	fWindow.PostMessage(kMsgWake);
 }
 
+void WindowCore::StateChanged()
+{
+	if (fBackend != nullptr && OnWindowThread())
+		SyncBackend();
+	else
+		Wake();
+}
+
 void WindowCore::MoveTo(BPoint leftTop)
 {
 	if (leftTop == fFrame.LeftTop())
 		return;
 	fFrame.OffsetTo(leftTop);
 	fBackendMoved = true;
-	Wake();
+	StateChanged();
 }
 
 void WindowCore::SetTitle(const char* title)
 {
 	fTitle = title != nullptr ? title : "";
 	fBackendRetitled = true;
-	Wake();
+	StateChanged();
 }
 
 bool WindowCore::Show()
@@ -129,7 +137,7 @@ bool WindowCore::Show()
 	const bool first = !fStarted;
 	fStarted = true;
 	if (!first)
-		Wake();
+		StateChanged();
 	return first;
 }
 
@@ -140,13 +148,13 @@ void WindowCore::Hide()
 	fShown = false;
 	CloseMenu();
 	fMouseView = nullptr;
-	Wake();
+	StateChanged();
 }
 
 void WindowCore::Activate()
 {
 	fActivateWanted = true;
-	Wake();
+	StateChanged();
 }
 
 void WindowCore::SetPulseRate(bigtime_t rate)
@@ -320,7 +328,9 @@ void WindowCore::SyncBackend()
 bool WindowCore::DispatchKitMessage(BMessage* message)
 {
 	fHandled++;
-	Backend();
+	// State changed from other threads reaches the backend before anything else is handled.
+	if (Backend() != nullptr)
+		SyncBackend();
 	switch (message->what) {
 		case B_MOUSE_DOWN:
 		case B_MOUSE_UP:
@@ -457,7 +467,7 @@ void WindowCore::HandleKey(BMessage* message)
 		fTracker->KeyDown(key);
 		FinishMenuIfDone();
 	} else if (shortcut && (key == 'w' || key == 'W')) {
-		fWindow.PostMessage(B_QUIT_REQUESTED);
+		CloseRequested();
 	} else if (key == B_TAB && !shortcut) {
 		MoveFocus((modifiers & B_SHIFT_KEY) == 0);
 	} else if (key == B_ENTER && fDefaultButton != nullptr && fDefaultButton->IsEnabled() &&
@@ -685,6 +695,12 @@ void WindowCore::ExposeEvent(BackendSurface& surface, BRect rect)
 
 void WindowCore::CloseRequested()
 {
+	// A modal window has no close box: it ends only by its own answer, and whoever waits for
+	// that answer still holds a pointer to it.
+	if ((fFlags & B_NOT_CLOSABLE) != 0 || fKind == WindowKind::Modal) {
+		beep();
+		return;
+	}
 	fWindow.PostMessage(B_QUIT_REQUESTED);
 }
 

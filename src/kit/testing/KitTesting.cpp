@@ -1,6 +1,7 @@
 #include "KitTesting.h"
 
 #include "BeepCounter.h"
+#include "HeadlessBackend.h"
 #include "MenuTracker.h"
 #include "Utf8.h"
 #include "WindowCore.h"
@@ -18,11 +19,18 @@
 
 #include <cairo.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
 namespace kit::testing {
 namespace {
+
+// Chooses the headless display for every test process before any window exists.
+const bool sHeadless = [] {
+	setenv("SCANWRIGHT_DISPLAY", "headless", 0);
+	return true;
+}();
 
 void Post(BWindow* window, BMessage& message)
 {
@@ -213,6 +221,10 @@ bool OpenMenu(BMenuField* field)
 		ADD_FAILURE() << "OpenMenu: the menu field is not in a window";
 		return false;
 	}
+	// Whatever was sent before (an Escape, say) must have taken effect before the menu's state
+	// is looked at.
+	if (!WaitIdle(window))
+		return false;
 	BPoint where;
 	if (!window->Lock())
 		return false;
@@ -340,6 +352,25 @@ std::string OutputPath(const std::string& name)
 int32 BeepCount()
 {
 	return kit::BeepCount();
+}
+
+std::string ClipboardText()
+{
+	std::string text;
+	GetHeadlessSelection(Selection::Clipboard, &text);
+	return text;
+}
+
+void SetClipboardText(const std::string& text)
+{
+	SetHeadlessSelection(Selection::Clipboard, text);
+}
+
+std::string PrimarySelectionText()
+{
+	std::string text;
+	GetHeadlessSelection(Selection::Primary, &text);
+	return text;
 }
 
 }  // namespace kit::testing

@@ -5,6 +5,9 @@
 // delivers, so the window routes them to its views, its focus, its default button and its open
 // menu exactly as it routes a real click or key. Nothing calls a control's setters.
 //
+// Tests run headless: unless SCANWRIGHT_DISPLAY is set, linking this library makes the process
+// choose the headless display backend, whatever DISPLAY says.
+//
 // Rules of use:
 // - The window must have been shown (its thread runs); input for a hidden window is handled
 //   but reaches no open menu, and a window never shown handles nothing.
@@ -107,5 +110,10 @@ std::string OutputPath(const std::string& name);
 
 // How many times beep() has sounded in this process.
 int32 BeepCount();
+
+// The headless clipboard and primary selection, as another program would see or set them.
+std::string ClipboardText();
+void SetClipboardText(const std::string& text);
+std::string PrimarySelectionText();
 
 }  // namespace kit::testing

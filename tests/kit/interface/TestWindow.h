@@ -4,6 +4,8 @@
 #pragma once
 
 #include <KitTesting.h>
+#include <MenuTracker.h>
+#include <WindowCore.h>
 #include <Window.h>
 
 #include <gtest/gtest.h>
