@@ -3,8 +3,9 @@
 PRESET ?= release
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test test-asan test-tsan bench fuzz install clean
+.PHONY: all deps configure build run test test-asan test-tsan bench fuzz install screenshot clean
 
 all: build
 
@@ -30,6 +31,14 @@ test-asan:
 
 test-tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan
+
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The README's picture of the main window, taken on a private Xvfb by the end-to-end tests.
+screenshot: build
+	@mkdir -p docs
+	@$(BUILD_DIR)/tests/test_e2e --gtest_brief=1 --write-screenshot=$(CURDIR)/docs/screenshot.png
 
 clean:
 	rm -rf build
