@@ -105,14 +105,14 @@ TEST_P(Answered, KeepsOrRestoresTheModesAndTheirBootTimeModes)
 	// Keep reloads the catalogue, so that "Current" describes the mode in force; the fields
 	// stay as they were typed either way.
 	ASSERT_NE(timings, nullptr);
-	window->Lock();
+	fWindow->Lock();
 	const video_mode& current = timings[0];
 	EXPECT_EQ(current.h_display, is_revert(c.how) ? 800 : 1024);
 	EXPECT_EQ(current.pixel_clock, is_revert(c.how) ? 49500u : 78750u);
-	EXPECT_STREQ(window->xres_text->Text(), "1024");
-	EXPECT_STREQ(window->clock_text->Text(), "78.750");
-	EXPECT_EQ(window->workspace_choice, c.allWorkspaces ? 'allw' : 'curw');
-	window->Unlock();
+	EXPECT_STREQ(fWindow->xres_text->Text(), "1024");
+	EXPECT_STREQ(fWindow->clock_text->Text(), "78.750");
+	EXPECT_EQ(fWindow->workspace_choice, c.allWorkspaces ? 'allw' : 'curw');
+	fWindow->Unlock();
 }
 
 constexpr BRect kCurrentFrame(361.5, 333.5, 661.5, 433.5);
@@ -138,7 +138,7 @@ TEST_P(Refused, StillAsksAndRevertSetsTheOldModesAgain)
 {
 	const bool allWorkspaces = GetParam();
 	OpenWindow();
-	Type(window->clock_text, "0");
+	Type(fWindow->clock_text, "0");
 	if (allWorkspaces)
 		ChooseAllWorkspaces();
 	TickKeepAcrossReboots();
@@ -170,15 +170,15 @@ INSTANTIATE_TEST_SUITE_P(BothPaths, Refused, ::testing::Bool(),
 TEST_F(ApplyFixture, TypedClockLosesTheKilohertzItsFloatLacks)
 {
 	OpenWindow();
-	Type(window->xres_text, "640");
-	Type(window->sh1_text, "48");
-	Type(window->sh2_text, "16");
-	Type(window->hsync_text, "96");
-	Type(window->yres_text, "480");
-	Type(window->sv1_text, "33");
-	Type(window->sv2_text, "10");
-	Type(window->vsync_text, "2");
-	Type(window->clock_text, "25.175");
+	Type(fWindow->xres_text, "640");
+	Type(fWindow->sh1_text, "48");
+	Type(fWindow->sh2_text, "16");
+	Type(fWindow->hsync_text, "96");
+	Type(fWindow->yres_text, "480");
+	Type(fWindow->sv1_text, "33");
+	Type(fWindow->sv2_text, "10");
+	Type(fWindow->vsync_text, "2");
+	Type(fWindow->clock_text, "25.175");
 
 	TModalWindow* question = Apply();
 	ASSERT_NE(question, nullptr);
@@ -208,8 +208,7 @@ TEST_F(ApplyFixture, KeepsTheScreensColourSpaceUntilADepthIsChosen)
 		return ScratchEnvironment::VirtualScreen().workspaces[kStartingWorkspace].current.space;
 	};
 	EXPECT_EQ(applied_space(), uint32{B_RGB32});
-	ClickView(window->radio16);
-	ASSERT_TRUE(WaitIdle(window));
+	Click(fWindow->radio16);
 	EXPECT_EQ(applied_space(), uint32{B_RGB16});
 }
 
@@ -277,7 +276,7 @@ TEST_F(ApplyFixture, UnansweredQuestionRevertsEveryWorkspaceAfterSixSeconds)
 	WaitForApply(20000000);
 	EXPECT_GE(system_time() - start, 5000000);
 
-	for (const auto& workspace : Workspaces()) {
+	for (const auto& workspace : ScratchEnvironment::VirtualScreen().workspaces) {
 		EXPECT_EQ(workspace.current, scratch_mode_800x600());
 		EXPECT_TRUE(workspace.bootSet);
 	}
