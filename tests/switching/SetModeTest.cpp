@@ -2,8 +2,8 @@
 #include "ApplyFixture.h"
 
 #include <Button.h>
-#include <RadioButton.h>
 #include <OS.h>
+#include <RadioButton.h>
 #include <StringView.h>
 #include <TextControl.h>
 
