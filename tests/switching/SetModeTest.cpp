@@ -89,15 +89,17 @@ TEST_P(Answered, KeepsOrRestoresTheModesAndTheirBootTimeModes)
 		}
 		EXPECT_EQ(workspace.current, is_revert(c.how) ? before : applied);
 		// Restoring every workspace makes each old mode its boot-time mode, ticked or not.
-		// Restoring the current one does so only when Apply made the new mode the boot-time
-		// mode, so that a mode turned down never comes back at the next boot.
+		// Restoring the current one leaves the boot-time mode as it was before the Apply: a
+		// mode turned down never becomes the boot-time mode, ticked or not.
 		if (is_revert(c.how) && c.allWorkspaces) {
 			EXPECT_TRUE(workspace.bootSet);
 			EXPECT_EQ(workspace.boot, before);
+		} else if (is_revert(c.how)) {
+			EXPECT_FALSE(workspace.bootSet);
 		} else {
 			EXPECT_EQ(workspace.bootSet, c.keepAcrossReboots);
 			if (c.keepAcrossReboots) {
-				EXPECT_EQ(workspace.boot, is_revert(c.how) ? before : applied);
+				EXPECT_EQ(workspace.boot, applied);
 			}
 		}
 	}
@@ -131,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(BothPaths, Answered,
 
 // A zero clock is a mode no screen shows: each SetMode is refused and the screen stays at
 // 800 x 600. The question comes all the same, and Revert sets the old modes again, which shows
-// in their boot-time modes.
+// in the boot-time modes on the all-workspaces path (there each old mode is restored as the
+// boot-time mode).
 class Refused : public ApplyFixture, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(Refused, StillAsksAndRevertSetsTheOldModesAgain)
@@ -154,7 +157,7 @@ TEST_P(Refused, StillAsksAndRevertSetsTheOldModesAgain)
 	for (int32 i = 0; i < static_cast<int32>(screen.workspaces.size()); i++) {
 		SCOPED_TRACE("workspace " + std::to_string(i));
 		EXPECT_EQ(screen.workspaces[i].current, scratch_mode_800x600());
-		const bool restored = allWorkspaces || i == kStartingWorkspace;
+		const bool restored = allWorkspaces;
 		EXPECT_EQ(screen.workspaces[i].bootSet, restored);
 		if (restored) {
 			EXPECT_EQ(screen.workspaces[i].boot, scratch_mode_800x600());
@@ -259,9 +262,10 @@ TEST_F(ApplyFixture, UnansweredQuestionRevertsAtTheSixthPulse)
 		EXPECT_EQ(Pulse(question), countdown(shown));
 	WaitForApply();
 
+	// Ticked or not, the mode that timed out does not become the boot-time mode.
 	const auto workspace = ScratchEnvironment::VirtualScreen().workspaces[kStartingWorkspace];
 	EXPECT_EQ(workspace.current, scratch_mode_800x600());
-	EXPECT_EQ(workspace.boot, scratch_mode_800x600());
+	EXPECT_FALSE(workspace.bootSet);
 }
 
 // The one test that waits for the clock: six pulses of a second each.
