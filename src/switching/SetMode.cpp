@@ -59,11 +59,11 @@ void apply_to_current_workspace(TWindow& window, BScreen& screen, display_mode& 
 	screen.GetMode(&old);
 	screen.SetMode(&mode, window.keep_across_reboots);
 
-	// When Apply made the new mode the boot-time mode, restoring the old one makes it the
-	// boot-time mode again, so that a mode turned down (or left unanswered because it could
-	// not be read) does not come back at the next boot.
+	// The old mode comes back as it was, not as a boot-time mode. The screen keeps a mode as the
+	// boot-time mode only if it is still on the screen when the trial ends, so a mode turned
+	// down never comes back at the next boot.
 	if (confirm(centred_on_edges(main_screen_frame())))
-		screen.SetMode(&old, window.keep_across_reboots);
+		screen.SetMode(&old, false);
 	else
 		window.insert_video_modes();
 }

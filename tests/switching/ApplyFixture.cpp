@@ -1,13 +1,6 @@
 #include "ApplyFixture.h"
 
-#include <Button.h>
-#include <CheckBox.h>
-#include <MenuField.h>
 #include <OS.h>
-#include <StringView.h>
-#include <TextControl.h>
-
-#include <fstream>
 
 using namespace kit::testing;
 
@@ -29,25 +22,13 @@ display_mode applied_1024x768()
 	return mode;
 }
 
-void ApplyFixture::SetUp()
-{
-	// An empty mode list: the catalogue holds "Current" and the presets.
-	fSettings = std::string(getenv("XDG_CONFIG_HOME")) + "/Scanwright_settings";
-	std::ofstream(fSettings, std::ios::trunc);
-	settings = fSettings.data();
-}
-
 void ApplyFixture::TearDown()
 {
-	if (window != nullptr) {
-		// A test that failed before answering leaves Apply waiting: answer for it.
-		if (global_modal_up.load())
-			modal_window->PostMessage(MSG_REVERT_MODE);
-		if (window->Lock())
-			window->Quit();
-	}
+	// A test that failed before answering leaves Apply waiting: answer for it.
+	if (global_modal_up.load())
+		modal_window->PostMessage(MSG_REVERT_MODE);
+	MainWindowFixture::TearDown();
 	global_modal_up = false;
-	settings = nullptr;
 }
 
 void ApplyFixture::OpenWindow(int32 workspaces, int32 active, const display_mode& mode)
@@ -56,48 +37,27 @@ void ApplyFixture::OpenWindow(int32 workspaces, int32 active, const display_mode
 	setup.workspaces = workspaces;
 	setup.active = active;
 	setup.mode = mode;
-	ScratchEnvironment::SetVirtualScreen(setup);
-	window = new TWindow(_window_size);
-	window->Show();
-	ASSERT_TRUE(WaitIdle(window));
-}
-
-void ApplyFixture::Type(BTextControl* field, const char* text)
-{
-	ClickView(field);
-	PressKey(window, 'a', B_CONTROL_KEY);
-	TypeText(window, text);
-	ASSERT_TRUE(WaitIdle(window));
+	// An empty mode list: the catalogue holds "Current" and the presets.
+	WriteSettings("");
+	Open(setup);
 }
 
 void ApplyFixture::Edit1024x768()
 {
-	Type(window->xres_text, "1024");
-	Type(window->sh1_text, "176");
-	Type(window->sh2_text, "16");
-	Type(window->hsync_text, "96");
-	Type(window->yres_text, "768");
-	Type(window->sv1_text, "28");
-	Type(window->sv2_text, "1");
-	Type(window->vsync_text, "3");
-	Type(window->clock_text, "78.750");
-}
-
-void ApplyFixture::ChooseAllWorkspaces()
-{
-	ASSERT_TRUE(ChooseMenuItem(window->workspace_field, 1));
-	ASSERT_TRUE(WaitIdle(window));
-}
-
-void ApplyFixture::TickKeepAcrossReboots()
-{
-	ClickView(window->keep_check);
-	ASSERT_TRUE(WaitIdle(window));
+	Type(fWindow->xres_text, "1024");
+	Type(fWindow->sh1_text, "176");
+	Type(fWindow->sh2_text, "16");
+	Type(fWindow->hsync_text, "96");
+	Type(fWindow->yres_text, "768");
+	Type(fWindow->sv1_text, "28");
+	Type(fWindow->sv2_text, "1");
+	Type(fWindow->vsync_text, "3");
+	Type(fWindow->clock_text, "78.750");
 }
 
 TModalWindow* ApplyFixture::Apply()
 {
-	ClickView(window->apply_button);
+	ClickView(fWindow->apply_button);
 	const bigtime_t deadline = system_time() + kQuestionTimeout;
 	while (!global_modal_up.load()) {
 		if (system_time() > deadline) {
@@ -120,11 +80,6 @@ TModalWindow* ApplyFixture::Apply()
 	return question;
 }
 
-void ApplyFixture::StopClock(TModalWindow* question)
-{
-	question->SetPulseRate(0);
-}
-
 std::string ApplyFixture::Pulse(TModalWindow* question)
 {
 	// Read under the lock the pulse took: the Revert it may have sent is not handled yet, so
@@ -138,11 +93,6 @@ std::string ApplyFixture::Pulse(TModalWindow* question)
 
 void ApplyFixture::WaitForApply(bigtime_t timeout)
 {
-	ASSERT_TRUE(WaitIdle(window, timeout));
+	ASSERT_TRUE(WaitIdle(fWindow, timeout));
 	EXPECT_FALSE(global_modal_up.load());
-}
-
-std::vector<kit::VirtualScreenDriver::Workspace> ApplyFixture::Workspaces()
-{
-	return ScratchEnvironment::VirtualScreen().workspaces;
 }

@@ -2,8 +2,8 @@
 #include "ApplyFixture.h"
 
 #include <Button.h>
-#include <RadioButton.h>
 #include <OS.h>
+#include <RadioButton.h>
 #include <StringView.h>
 #include <TextControl.h>
 
@@ -89,15 +89,17 @@ TEST_P(Answered, KeepsOrRestoresTheModesAndTheirBootTimeModes)
 		}
 		EXPECT_EQ(workspace.current, is_revert(c.how) ? before : applied);
 		// Restoring every workspace makes each old mode its boot-time mode, ticked or not.
-		// Restoring the current one does so only when Apply made the new mode the boot-time
-		// mode, so that a mode turned down never comes back at the next boot.
+		// Restoring the current one leaves the boot-time mode as it was before the Apply: a
+		// mode turned down never becomes the boot-time mode, ticked or not.
 		if (is_revert(c.how) && c.allWorkspaces) {
 			EXPECT_TRUE(workspace.bootSet);
 			EXPECT_EQ(workspace.boot, before);
+		} else if (is_revert(c.how)) {
+			EXPECT_FALSE(workspace.bootSet);
 		} else {
 			EXPECT_EQ(workspace.bootSet, c.keepAcrossReboots);
 			if (c.keepAcrossReboots) {
-				EXPECT_EQ(workspace.boot, is_revert(c.how) ? before : applied);
+				EXPECT_EQ(workspace.boot, applied);
 			}
 		}
 	}
@@ -105,14 +107,14 @@ TEST_P(Answered, KeepsOrRestoresTheModesAndTheirBootTimeModes)
 	// Keep reloads the catalogue, so that "Current" describes the mode in force; the fields
 	// stay as they were typed either way.
 	ASSERT_NE(timings, nullptr);
-	window->Lock();
+	fWindow->Lock();
 	const video_mode& current = timings[0];
 	EXPECT_EQ(current.h_display, is_revert(c.how) ? 800 : 1024);
 	EXPECT_EQ(current.pixel_clock, is_revert(c.how) ? 49500u : 78750u);
-	EXPECT_STREQ(window->xres_text->Text(), "1024");
-	EXPECT_STREQ(window->clock_text->Text(), "78.750");
-	EXPECT_EQ(window->workspace_choice, c.allWorkspaces ? 'allw' : 'curw');
-	window->Unlock();
+	EXPECT_STREQ(fWindow->xres_text->Text(), "1024");
+	EXPECT_STREQ(fWindow->clock_text->Text(), "78.750");
+	EXPECT_EQ(fWindow->workspace_choice, c.allWorkspaces ? 'allw' : 'curw');
+	fWindow->Unlock();
 }
 
 constexpr BRect kCurrentFrame(361.5, 333.5, 661.5, 433.5);
@@ -131,14 +133,15 @@ INSTANTIATE_TEST_SUITE_P(BothPaths, Answered,
 
 // A zero clock is a mode no screen shows: each SetMode is refused and the screen stays at
 // 800 x 600. The question comes all the same, and Revert sets the old modes again, which shows
-// in their boot-time modes.
+// in the boot-time modes on the all-workspaces path (there each old mode is restored as the
+// boot-time mode).
 class Refused : public ApplyFixture, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(Refused, StillAsksAndRevertSetsTheOldModesAgain)
 {
 	const bool allWorkspaces = GetParam();
 	OpenWindow();
-	Type(window->clock_text, "0");
+	Type(fWindow->clock_text, "0");
 	if (allWorkspaces)
 		ChooseAllWorkspaces();
 	TickKeepAcrossReboots();
@@ -154,7 +157,7 @@ TEST_P(Refused, StillAsksAndRevertSetsTheOldModesAgain)
 	for (int32 i = 0; i < static_cast<int32>(screen.workspaces.size()); i++) {
 		SCOPED_TRACE("workspace " + std::to_string(i));
 		EXPECT_EQ(screen.workspaces[i].current, scratch_mode_800x600());
-		const bool restored = allWorkspaces || i == kStartingWorkspace;
+		const bool restored = allWorkspaces;
 		EXPECT_EQ(screen.workspaces[i].bootSet, restored);
 		if (restored) {
 			EXPECT_EQ(screen.workspaces[i].boot, scratch_mode_800x600());
@@ -170,15 +173,15 @@ INSTANTIATE_TEST_SUITE_P(BothPaths, Refused, ::testing::Bool(),
 TEST_F(ApplyFixture, TypedClockLosesTheKilohertzItsFloatLacks)
 {
 	OpenWindow();
-	Type(window->xres_text, "640");
-	Type(window->sh1_text, "48");
-	Type(window->sh2_text, "16");
-	Type(window->hsync_text, "96");
-	Type(window->yres_text, "480");
-	Type(window->sv1_text, "33");
-	Type(window->sv2_text, "10");
-	Type(window->vsync_text, "2");
-	Type(window->clock_text, "25.175");
+	Type(fWindow->xres_text, "640");
+	Type(fWindow->sh1_text, "48");
+	Type(fWindow->sh2_text, "16");
+	Type(fWindow->hsync_text, "96");
+	Type(fWindow->yres_text, "480");
+	Type(fWindow->sv1_text, "33");
+	Type(fWindow->sv2_text, "10");
+	Type(fWindow->vsync_text, "2");
+	Type(fWindow->clock_text, "25.175");
 
 	TModalWindow* question = Apply();
 	ASSERT_NE(question, nullptr);
@@ -208,8 +211,7 @@ TEST_F(ApplyFixture, KeepsTheScreensColourSpaceUntilADepthIsChosen)
 		return ScratchEnvironment::VirtualScreen().workspaces[kStartingWorkspace].current.space;
 	};
 	EXPECT_EQ(applied_space(), uint32{B_RGB32});
-	ClickView(window->radio16);
-	ASSERT_TRUE(WaitIdle(window));
+	Click(fWindow->radio16);
 	EXPECT_EQ(applied_space(), uint32{B_RGB16});
 }
 
@@ -260,9 +262,10 @@ TEST_F(ApplyFixture, UnansweredQuestionRevertsAtTheSixthPulse)
 		EXPECT_EQ(Pulse(question), countdown(shown));
 	WaitForApply();
 
+	// Ticked or not, the mode that timed out does not become the boot-time mode.
 	const auto workspace = ScratchEnvironment::VirtualScreen().workspaces[kStartingWorkspace];
 	EXPECT_EQ(workspace.current, scratch_mode_800x600());
-	EXPECT_EQ(workspace.boot, scratch_mode_800x600());
+	EXPECT_FALSE(workspace.bootSet);
 }
 
 // The one test that waits for the clock: six pulses of a second each.
@@ -277,7 +280,7 @@ TEST_F(ApplyFixture, UnansweredQuestionRevertsEveryWorkspaceAfterSixSeconds)
 	WaitForApply(20000000);
 	EXPECT_GE(system_time() - start, 5000000);
 
-	for (const auto& workspace : Workspaces()) {
+	for (const auto& workspace : ScratchEnvironment::VirtualScreen().workspaces) {
 		EXPECT_EQ(workspace.current, scratch_mode_800x600());
 		EXPECT_TRUE(workspace.bootSet);
 	}
