@@ -58,6 +58,7 @@ TEST_F(ApplyTest, KeepChosenWithTheKeyboardKeepsTheMode)
 	input->Key("Return");
 	EXPECT_TRUE(client->WaitUntilGone(question));
 	ASSERT_TRUE(Settle());
+	EXPECT_EQ(client->Focus(), mainWindow) << "the keyboard goes back to the main window";
 	std::string report = ScreenReport();
 	EXPECT_NE(Workspace(report, 0).find("current: \"640x480\" 31.500 640 656 720 840 480 481 484 "
 		"500 +HSync +VSync (37.50 kHz, 75.00 Hz, B_RGBA32)\n"), std::string::npos) << report;

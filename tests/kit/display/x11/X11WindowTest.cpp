@@ -7,6 +7,7 @@
 #include <x11/X11Connection.h>
 
 #include <XScreenshot.h>
+#include <XvfbServer.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -226,4 +227,51 @@ TEST_F(X11BackendTest, PingIsAnsweredOnTheWindowItWasSentTo)
 	ASSERT_NE(popUpHandle, None);
 	EXPECT_TRUE(Settle(*window, popUpHandle));
 	EXPECT_EQ(sink.Of(SinkEvent::Sync).size(), 2u);
+}
+
+// A screen of 16 bits per pixel: the kit's 32-bit image is converted to the window's visual.
+class X11Depth16Test : public X11BackendTest {
+protected:
+	void SetUp() override
+	{
+		kit::testing::XvfbServer::Options options;
+		options.depth = 16;
+		server = std::make_unique<kit::testing::XvfbServer>(options);
+		ASSERT_TRUE(server->Running()) << server->Error();
+		Connect(server->DisplayName());
+	}
+
+	void TearDown() override
+	{
+		input.reset();
+		client.reset();
+		backend.reset();
+		server.reset();
+	}
+
+	std::unique_ptr<kit::testing::XvfbServer> server;
+};
+
+TEST_F(X11Depth16Test, PresentConvertsToTheScreensVisual)
+{
+	auto window = MakeWindow(BRect(0, 0, 63, 31), kit::WindowKind::Normal, "Sixteen");
+	Window handle = ShowAndFind(*window, "Sixteen");
+	ASSERT_NE(handle, None);
+	CairoImage image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 32));
+	cairo_t* cr = cairo_create(image.get());
+	cairo_set_source_rgb(cr, 216 / 255.0, 216 / 255.0, 216 / 255.0);
+	cairo_paint(cr);
+	cairo_set_source_rgb(cr, 50 / 255.0, 100 / 255.0, 150 / 255.0);
+	cairo_rectangle(cr, 8, 8, 20, 10);
+	cairo_fill(cr);
+	cairo_destroy(cr);
+	window->Present(image.get(), BRect(0, 0, 63, 31));
+
+	CairoImage shot = kit::testing::CaptureWindow(client->Get(), handle);
+	ASSERT_NE(shot, nullptr);
+	kit::testing::ImageDifference difference = kit::testing::CompareImages(shot.get(),
+		image.get());
+	EXPECT_TRUE(difference.sameSize);
+	// Five or six bits a channel keep every colour within a step of 8 of itself.
+	EXPECT_LE(difference.largestChannelDelta, 8);
 }
