@@ -50,10 +50,15 @@ TEST_F(ApplyTest, KeepChosenWithTheKeyboardKeepsTheMode)
 		<< "centred on the screen in its new 640x480 mode, to the nearest pixel";
 	ASSERT_TRUE(Settle(question));
 	EXPECT_EQ(client->Focus(), question);
+	// The question cannot be closed, only answered.
+	input->Key("alt+w");
+	ASSERT_TRUE(Settle(question));
+	EXPECT_TRUE(client->IsMapped(question));
 
 	input->Key("Return");
 	EXPECT_TRUE(client->WaitUntilGone(question));
 	ASSERT_TRUE(Settle());
+	EXPECT_EQ(client->Focus(), mainWindow) << "the keyboard goes back to the main window";
 	std::string report = ScreenReport();
 	EXPECT_NE(Workspace(report, 0).find("current: \"640x480\" 31.500 640 656 720 840 480 481 484 "
 		"500 +HSync +VSync (37.50 kHz, 75.00 Hz, B_RGBA32)\n"), std::string::npos) << report;

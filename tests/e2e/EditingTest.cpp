@@ -3,7 +3,6 @@
 #include "ProgramTest.h"
 
 #include <XSelectionClient.h>
-#include <XvfbEnvironment.h>
 
 #include <Button.h>
 #include <Slider.h>
@@ -35,13 +34,13 @@ TEST_F(ProgramTest, TypedTimingsMakeTheModeLineThatIsCopied)
 	const std::string expected = "\"1024x768\" 78.72 1024 1040 1136 1312 768 769 772 800";
 	EXPECT_EQ(CopyModeLine(), expected);
 	// Selecting it offered it as the primary selection too, as X users expect.
-	EXPECT_EQ(kit::testing::ReadSelection(XvfbEnvironment::DisplayName(), "PRIMARY"), expected);
+	EXPECT_EQ(kit::testing::ReadSelection(displayName, "PRIMARY"), expected);
 }
 
 TEST_F(ProgramTest, TextCopiedElsewhereIsPastedIntoAField)
 {
 	ASSERT_TRUE(StartProgram());
-	kit::testing::SelectionOwner other(XvfbEnvironment::DisplayName(), "CLIPBOARD", "1280");
+	kit::testing::SelectionOwner other(displayName, "CLIPBOARD", "1280");
 	ASSERT_TRUE(other.Owning());
 	ClickAt(model->Entry(model->Window()->xres_text));
 	input->Key("ctrl+a");

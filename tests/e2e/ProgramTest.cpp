@@ -30,7 +30,10 @@ void ProgramTest::SetUp()
 	if (settings == nullptr)
 		settings = strdup(ModeListPath().c_str());
 
-	client = std::make_unique<kit::testing::XClient>(XvfbEnvironment::DisplayName());
+	if (displayName.empty())
+		displayName = XvfbEnvironment::DisplayName();
+	programEnvironment["DISPLAY"] = displayName;
+	client = std::make_unique<kit::testing::XClient>(displayName);
 	ASSERT_TRUE(client->Connected()) << client->Error();
 	input = std::make_unique<kit::testing::XTestInput>(client->Get());
 	ASSERT_TRUE(input->Available());
@@ -121,7 +124,7 @@ std::optional<std::string> ProgramTest::CopyModeLine()
 	input->Key("ctrl+a");
 	input->Key("ctrl+c");
 	Settle();
-	return kit::testing::ReadSelection(XvfbEnvironment::DisplayName(), "CLIPBOARD");
+	return kit::testing::ReadSelection(displayName, "CLIPBOARD");
 }
 
 std::string ProgramTest::ModeListPath() const

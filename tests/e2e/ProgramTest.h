@@ -53,6 +53,9 @@ protected:
 	// What scanwright-screen prints for the virtual screen.
 	std::string ScreenReport() const;
 
+	// The X display the program and the test client use: the binary's Xvfb unless a test sets
+	// another before SetUp.
+	std::string displayName;
 	std::unique_ptr<MainWindowModel> model;
 	std::unique_ptr<kit::testing::XClient> client;
 	std::unique_ptr<kit::testing::XTestInput> input;

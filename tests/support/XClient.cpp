@@ -310,8 +310,12 @@ std::vector<Window> XClient::Stacking() const
 	Window parent = None;
 	Window* children = nullptr;
 	unsigned int count = 0;
-	if (XQueryTree(Get(), Root(), &rootReturn, &parent, &children, &count) != 0)
-		order.assign(children, children + count);
+	if (XQueryTree(Get(), Root(), &rootReturn, &parent, &children, &count) != 0) {
+		for (unsigned int i = 0; i < count; i++) {
+			if (IsMapped(children[i]))
+				order.push_back(children[i]);
+		}
+	}
 	if (children != nullptr)
 		XFree(children);
 	return order;

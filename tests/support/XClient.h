@@ -61,7 +61,8 @@ public:
 	std::vector<std::string> AtomProperty(Window window, const char* name) const;
 	// The window that has the keyboard focus (None, PointerRoot as X reports them).
 	Window Focus() const;
-	// The top-level windows from bottom to top, as the server stacks them.
+	// The mapped top-level windows (a window manager's frames among them) from bottom to top, as
+	// the server stacks them.
 	std::vector<Window> Stacking() const;
 
 private:

@@ -4,6 +4,7 @@
 #include <XvfbEnvironment.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include <poll.h>
@@ -114,9 +115,18 @@ std::vector<SinkEvent> RecordingSink::Inputs(uint32 what) const
 
 void X11BackendTest::SetUp()
 {
+	Connect(XvfbEnvironment::DisplayName());
+}
+
+void X11BackendTest::Connect(const std::string& displayName)
+{
+	// The backend takes its display from DISPLAY, as in the program.
+	std::string previous = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+	setenv("DISPLAY", displayName.c_str(), 1);
 	backend = kit::X11Backend::Create();
+	setenv("DISPLAY", previous.c_str(), 1);
 	ASSERT_NE(backend, nullptr);
-	client = std::make_unique<kit::testing::XClient>(XvfbEnvironment::DisplayName());
+	client = std::make_unique<kit::testing::XClient>(displayName);
 	ASSERT_TRUE(client->Connected()) << client->Error();
 	input = std::make_unique<kit::testing::XTestInput>(client->Get());
 	ASSERT_TRUE(input->Available());

@@ -57,6 +57,8 @@ class X11BackendTest : public ::testing::Test {
 protected:
 	void SetUp() override;
 	void TearDown() override;
+	// Makes the backend and the test client on `displayName` (SetUp: the binary's Xvfb).
+	void Connect(const std::string& displayName);
 
 	std::unique_ptr<kit::BackendWindow> MakeWindow(BRect frame,
 		kit::WindowKind kind = kit::WindowKind::Normal, const std::string& title = "Test");

@@ -7,6 +7,7 @@
 #include <x11/X11Connection.h>
 
 #include <XScreenshot.h>
+#include <XvfbServer.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -77,36 +78,29 @@ TEST_F(X11BackendTest, ModalWindowIsADialogTransientForTheNewestWindow)
 	EXPECT_TRUE(PumpUntil(*modal, [&] { return client->Focus() == modalHandle; }));
 }
 
-TEST_F(X11BackendTest, CloseButtonAndShortcutsAskToCloseOnlyAClosableWindow)
+// The window manager's close button asks; whether a window may close is the kit's to decide.
+TEST_F(X11BackendTest, CloseButtonAsksToClose)
 {
 	auto window = MakeWindow(BRect(10, 10, 210, 110), kit::WindowKind::Normal, "Closable");
 	Window handle = ShowAndFind(*window, "Closable");
-	ASSERT_TRUE(PumpUntil(*window, [&] { return client->Focus() == handle; }));
-
-	XEvent close{};
-	close.xclient.type = ClientMessage;
-	close.xclient.window = handle;
-	close.xclient.message_type = XInternAtom(client->Get(), "WM_PROTOCOLS", False);
-	close.xclient.format = 32;
-	close.xclient.data.l[0] = static_cast<long>(XInternAtom(client->Get(), "WM_DELETE_WINDOW",
-		False));
-	XSendEvent(client->Get(), handle, False, NoEventMask, &close);
-	input->Key("ctrl+w");
-	input->Key("alt+w");
-	ASSERT_TRUE(Settle(*window, handle));
-	EXPECT_EQ(sink.Of(SinkEvent::Close).size(), 3u);
-	EXPECT_TRUE(sink.Inputs(B_KEY_DOWN).empty()) << "the shortcuts are not typed";
-
 	auto modal = MakeWindow(BRect(50, 50, 350, 150), kit::WindowKind::Modal, "Dialog");
 	Window modalHandle = ShowAndFind(*modal, "Dialog");
-	ASSERT_TRUE(PumpUntil(*modal, [&] { return client->Focus() == modalHandle; }));
-	sink.Clear();
-	close.xclient.window = modalHandle;
-	XSendEvent(client->Get(), modalHandle, False, NoEventMask, &close);
-	input->Key("alt+w");
-	ASSERT_TRUE(Settle(*modal, modalHandle));
-	EXPECT_TRUE(sink.Of(SinkEvent::Close).empty());
-	EXPECT_TRUE(sink.Inputs(B_KEY_DOWN).empty()) << "nor does the shortcut reach the dialog";
+	for (auto [backendWindow, xWindow] : {std::pair{window.get(), handle},
+			std::pair{modal.get(), modalHandle}}) {
+		sink.Clear();
+		XEvent close{};
+		close.xclient.type = ClientMessage;
+		close.xclient.window = xWindow;
+		close.xclient.message_type = XInternAtom(client->Get(), "WM_PROTOCOLS", False);
+		close.xclient.format = 32;
+		close.xclient.data.l[0] = static_cast<long>(XInternAtom(client->Get(),
+			"WM_DELETE_WINDOW", False));
+		XSendEvent(client->Get(), xWindow, False, NoEventMask, &close);
+		ASSERT_TRUE(Settle(*backendWindow, xWindow));
+		EXPECT_EQ(sink.Of(SinkEvent::Close).size(), 1u);
+	}
+	// Only the titled window offers the close button at all.
+	EXPECT_EQ(client->Property32(handle, "_MOTIF_WM_HINTS")[1], 4 | 8 | 32);
 }
 
 TEST_F(X11BackendTest, ActivateRaisesAndFocusesAfterAnotherWindowTookOver)
@@ -233,4 +227,51 @@ TEST_F(X11BackendTest, PingIsAnsweredOnTheWindowItWasSentTo)
 	ASSERT_NE(popUpHandle, None);
 	EXPECT_TRUE(Settle(*window, popUpHandle));
 	EXPECT_EQ(sink.Of(SinkEvent::Sync).size(), 2u);
+}
+
+// A screen of 16 bits per pixel: the kit's 32-bit image is converted to the window's visual.
+class X11Depth16Test : public X11BackendTest {
+protected:
+	void SetUp() override
+	{
+		kit::testing::XvfbServer::Options options;
+		options.depth = 16;
+		server = std::make_unique<kit::testing::XvfbServer>(options);
+		ASSERT_TRUE(server->Running()) << server->Error();
+		Connect(server->DisplayName());
+	}
+
+	void TearDown() override
+	{
+		input.reset();
+		client.reset();
+		backend.reset();
+		server.reset();
+	}
+
+	std::unique_ptr<kit::testing::XvfbServer> server;
+};
+
+TEST_F(X11Depth16Test, PresentConvertsToTheScreensVisual)
+{
+	auto window = MakeWindow(BRect(0, 0, 63, 31), kit::WindowKind::Normal, "Sixteen");
+	Window handle = ShowAndFind(*window, "Sixteen");
+	ASSERT_NE(handle, None);
+	CairoImage image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 32));
+	cairo_t* cr = cairo_create(image.get());
+	cairo_set_source_rgb(cr, 216 / 255.0, 216 / 255.0, 216 / 255.0);
+	cairo_paint(cr);
+	cairo_set_source_rgb(cr, 50 / 255.0, 100 / 255.0, 150 / 255.0);
+	cairo_rectangle(cr, 8, 8, 20, 10);
+	cairo_fill(cr);
+	cairo_destroy(cr);
+	window->Present(image.get(), BRect(0, 0, 63, 31));
+
+	CairoImage shot = kit::testing::CaptureWindow(client->Get(), handle);
+	ASSERT_NE(shot, nullptr);
+	kit::testing::ImageDifference difference = kit::testing::CompareImages(shot.get(),
+		image.get());
+	EXPECT_TRUE(difference.sameSize);
+	// Five or six bits a channel keep every colour within a step of 8 of itself.
+	EXPECT_LE(difference.largestChannelDelta, 8);
 }

@@ -1,0 +1,87 @@
+// The program on a desktop with a window manager (Openbox), which frames, places and focuses
+// its windows: the stored place is the content's, and a second start brings the first forward
+// through the window manager.
+#include "ProgramTest.h"
+
+#include <WindowManager.h>
+#include <XvfbServer.h>
+
+#include <unistd.h>
+
+class WindowManagerTest : public ProgramTest {
+protected:
+	void SetUp() override
+	{
+		server = std::make_unique<kit::testing::XvfbServer>();
+		ASSERT_TRUE(server->Running()) << server->Error();
+		manager = std::make_unique<kit::testing::WindowManager>(server->DisplayName());
+		ASSERT_TRUE(manager->Running()) << manager->Error();
+		displayName = server->DisplayName();
+		ProgramTest::SetUp();
+	}
+
+	void TearDown() override
+	{
+		ProgramTest::TearDown();
+		input.reset();
+		client.reset();
+		manager.reset();
+		server.reset();
+	}
+
+	Window ActiveWindow() const
+	{
+		std::vector<long> active = client->Property32(client->Root(), "_NET_ACTIVE_WINDOW");
+		return active.size() == 1 ? static_cast<Window>(active[0]) : None;
+	}
+
+	// Polls `condition` with the harness's watchdog.
+	static bool Eventually(const std::function<bool()>& condition)
+	{
+		for (int waited = 0; !condition(); waited += 10) {
+			if (waited >= kit::testing::kXWaitTimeoutMs)
+				return false;
+			usleep(10000);
+		}
+		return true;
+	}
+
+	std::unique_ptr<kit::testing::XvfbServer> server;
+	std::unique_ptr<kit::testing::WindowManager> manager;
+};
+
+TEST_F(WindowManagerTest, StoredPlaceIsTheContentsSoARestartOpensWhereItWas)
+{
+	WriteModeList("");
+	ASSERT_TRUE(StartProgram());
+	ASSERT_TRUE(Eventually([&] { return ActiveWindow() == mainWindow; }));
+	// Asked to move the window, the window manager puts its content at the place asked for.
+	XMoveWindow(client->Get(), mainWindow, 300, 200);
+	XSync(client->Get(), False);
+	ASSERT_TRUE(Eventually([&] { return client->Frame(mainWindow).LeftTop() == BPoint(300, 200); }));
+	ASSERT_TRUE(Settle());
+	input->Key("ctrl+w");
+	ASSERT_EQ(program->Wait(kit::testing::kXWaitTimeoutMs), 0) << program->StandardError();
+
+	ASSERT_TRUE(StartProgram());
+	EXPECT_EQ(client->Frame(mainWindow), BRect(300, 200, 700, 425))
+		<< "the frame around the window must not shift it at every start";
+}
+
+TEST_F(WindowManagerTest, SecondStartBringsTheFirstWindowForward)
+{
+	ASSERT_TRUE(StartProgram());
+	Display* display = client->Get();
+	Window other = XCreateSimpleWindow(display, client->Root(), 0, 0, 600, 400, 0, 0, 0);
+	XStoreName(display, other, "Another program");
+	XMapWindow(display, other);
+	XSync(display, False);
+	ASSERT_TRUE(Eventually([&] { return ActiveWindow() == other; }));
+
+	kit::testing::ProgramProcess second(BinaryPath("scanwright"), {}, programEnvironment);
+	EXPECT_EQ(second.Wait(kit::testing::kXWaitTimeoutMs), 0) << second.StandardError();
+	EXPECT_TRUE(Eventually([&] { return ActiveWindow() == mainWindow; }));
+	EXPECT_TRUE(Eventually([&] { return client->Focus() == mainWindow; }));
+	XDestroyWindow(display, other);
+	XSync(display, False);
+}
