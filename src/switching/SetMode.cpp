@@ -59,6 +59,9 @@ void apply_to_current_workspace(TWindow& window, BScreen& screen, display_mode& 
 	screen.GetMode(&old);
 	screen.SetMode(&mode, window.keep_across_reboots);
 
+	// The old mode comes back as it was, not as a boot-time mode. The screen keeps a mode as the
+	// boot-time mode only if it is still on the screen when the trial ends, so a mode turned
+	// down never comes back at the next boot.
 	if (confirm(centred_on_edges(main_screen_frame())))
 		screen.SetMode(&old, false);
 	else

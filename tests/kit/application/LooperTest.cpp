@@ -188,9 +188,11 @@ TEST(LooperQuit, HandlerThatQuitsFinishesFirst)
 		// Quit from the looper's own thread only ends the loop once this message is done.
 		finishedAfterQuit = record.destroyed.Count() == 0;
 	};
-	looper->Run();
+	// Both are queued before the thread starts: posting 'more' after 'quit' had been handled
+	// would touch a looper that is already gone.
 	looper->PostMessage('quit');
 	looper->PostMessage('more');
+	looper->Run();
 	ASSERT_TRUE(record.destroyed.WaitFor(1));
 	EXPECT_TRUE(finishedAfterQuit);
 	EXPECT_EQ(record.Codes(), codes({'quit'}));

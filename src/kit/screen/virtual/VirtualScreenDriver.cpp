@@ -65,10 +65,23 @@ status_t VirtualScreenDriver::SetMode(const display_mode& mode, bool makeDefault
 {
 	if (validate_mode(mode) != B_OK)
 		return B_BAD_VALUE;
-	return fStore.Update([&](VirtualScreenState& state, BootModes& boot) {
+	return fStore.Update([&](VirtualScreenState& state, BootModes&) {
 		state.modes[static_cast<size_t>(state.active)] = mode;
 		if (makeDefault)
-			boot.Set(state.active, mode);
+			fPendingBoot[state.active] = mode;
+		return B_OK;
+	});
+}
+
+void VirtualScreenDriver::HandlesClosed()
+{
+	fStore.Update([&](VirtualScreenState& state, BootModes& boot) {
+		for (const auto& [workspace, mode] : fPendingBoot) {
+			if (workspace < static_cast<int32>(state.modes.size())
+				&& state.modes[static_cast<size_t>(workspace)] == mode)
+				boot.Set(workspace, mode);
+		}
+		fPendingBoot.clear();
 		return B_OK;
 	});
 }

@@ -6,6 +6,7 @@
 #include "ScreenDriver.h"
 #include "VirtualScreenStore.h"
 
+#include <map>
 #include <vector>
 
 namespace kit {
@@ -30,7 +31,11 @@ public:
 
 	const char* Name() const override { return "virtual"; }
 	status_t GetMode(display_mode* mode) override;
+	// With makeDefault the mode becomes the workspace's boot-time mode once the trial is over
+	// (every BScreen handle closed), and only if it is still on that workspace then: a mode that
+	// was tried and taken back never comes back at the next boot.
 	status_t SetMode(const display_mode& mode, bool makeDefault) override;
+	void HandlesClosed() override;
 	// 1 when the screen cannot be read (the failure is reported on standard error).
 	int32 CountWorkspaces() override;
 	// 0 when the screen cannot be read.
@@ -48,6 +53,8 @@ public:
 
 private:
 	VirtualScreenStore fStore;
+	// Boot-time modes asked for during the current trial, by workspace; guarded by fStore's lock.
+	std::map<int32, display_mode> fPendingBoot;
 };
 
 }  // namespace kit
