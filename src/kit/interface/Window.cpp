@@ -86,8 +86,11 @@ BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel f
 
 BWindow::~BWindow()
 {
-	kit::RemoveWindowLooper(this);
 	fWindowCore->DestroyViews();
+	// The window stays on the list, where the application's end waits for it, until its display
+	// connection is closed: a process that exits meanwhile would pull Xlib from under it.
+	fWindowCore.reset();
+	kit::RemoveWindowLooper(this);
 }
 
 void BWindow::AddChild(BView* view, BView* sibling)

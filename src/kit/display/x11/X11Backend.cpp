@@ -3,7 +3,6 @@
 #include "X11Connection.h"
 #include "X11Window.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -46,7 +45,7 @@ std::unique_ptr<BackendWindow> X11Backend::CreateWindow(const WindowSpec& spec,
 		std::fprintf(stderr, "Scanwright: %s\n", error.c_str());
 		_exit(1);
 	}
-	return std::make_unique<X11Window>(*this, std::move(connection), spec, sink);
+	return std::make_unique<X11Window>(fTopLevels, std::move(connection), spec, sink);
 }
 
 BRect X11Backend::ScreenFrame()
@@ -60,24 +59,6 @@ void X11Backend::Beep()
 	std::lock_guard lock(fMutex);
 	XBell(fShared->Get(), 0);
 	XFlush(fShared->Get());
-}
-
-void X11Backend::AddTopLevel(Window window)
-{
-	std::lock_guard lock(fMutex);
-	fTopLevels.push_back(window);
-}
-
-void X11Backend::RemoveTopLevel(Window window)
-{
-	std::lock_guard lock(fMutex);
-	std::erase(fTopLevels, window);
-}
-
-Window X11Backend::NewestTopLevel() const
-{
-	std::lock_guard lock(fMutex);
-	return fTopLevels.empty() ? None : fTopLevels.back();
 }
 
 }  // namespace kit

@@ -1,8 +1,10 @@
 // Kit-internal: the display backend for a real X server. Each window's thread opens its own
 // connection (X11Window); the backend itself keeps one more, shared under a lock, for what any
-// thread may ask (the screen's size, the beep), and the list of windows that a modal dialog is
-// transient for.
+// thread may ask (the screen's size, the beep), and the list of titled windows that a modal
+// dialog is made transient for.
 #pragma once
+
+#include "X11WindowList.h"
 
 #include <DisplayBackend.h>
 
@@ -11,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace kit {
 
@@ -29,20 +30,14 @@ public:
 	BRect ScreenFrame() override;
 	void Beep() override;
 
-	// The titled windows that exist, oldest first: a modal dialog is transient for the newest.
-	// Any thread.
-	void AddTopLevel(Window window);
-	void RemoveTopLevel(Window window);
-	Window NewestTopLevel() const;
-
 private:
 	X11Backend(std::string displayName, std::unique_ptr<X11Connection> shared);
 
 	// The display every window connects to: the one the backend found at its start.
 	std::string fDisplayName;
-	mutable std::mutex fMutex;
+	std::mutex fMutex;
 	std::unique_ptr<X11Connection> fShared;
-	std::vector<Window> fTopLevels;
+	std::shared_ptr<X11WindowList> fTopLevels = std::make_shared<X11WindowList>();
 };
 
 // Whether an X display is named for this process (DISPLAY is set and not empty).

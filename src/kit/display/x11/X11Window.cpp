@@ -1,6 +1,5 @@
 #include "X11Window.h"
 
-#include "X11Backend.h"
 #include "X11ErrorTrap.h"
 #include "X11Ping.h"
 #include "X11PopUp.h"
@@ -84,10 +83,10 @@ void SetTitleProperties(X11Connection& connection, Window window, const std::str
 
 }  // namespace
 
-X11Window::X11Window(X11Backend& backend, std::unique_ptr<X11Connection> connection,
-	const WindowSpec& spec, BackendEventSink& sink)
+X11Window::X11Window(std::shared_ptr<X11WindowList> topLevels,
+	std::unique_ptr<X11Connection> connection, const WindowSpec& spec, BackendEventSink& sink)
 	:
-	fBackend(backend),
+	fTopLevels(std::move(topLevels)),
 	fSink(sink),
 	fConnection(std::move(connection)),
 	fKind(spec.kind),
@@ -101,7 +100,7 @@ X11Window::X11Window(X11Backend& backend, std::unique_ptr<X11Connection> connect
 {
 	SetProperties(spec);
 	if (fKind == WindowKind::Normal)
-		fBackend.AddTopLevel(fWindow);
+		fTopLevels->Add(fWindow);
 
 	fWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 	fWaitFd = epoll_create1(EPOLL_CLOEXEC);
@@ -117,7 +116,7 @@ X11Window::X11Window(X11Backend& backend, std::unique_ptr<X11Connection> connect
 X11Window::~X11Window()
 {
 	if (fKind == WindowKind::Normal)
-		fBackend.RemoveTopLevel(fWindow);
+		fTopLevels->Remove(fWindow);
 	fCanvas.reset();
 	XDestroyWindow(fConnection->Get(), fWindow);
 	XFlush(fConnection->Get());
@@ -165,7 +164,7 @@ void X11Window::SetProperties(const WindowSpec& spec)
 		long state[] = {static_cast<long>(atoms.netWmStateModal)};
 		XChangeProperty(display, fWindow, atoms.netWmState, XA_ATOM, 32, PropModeReplace,
 			reinterpret_cast<unsigned char*>(state), 1);
-		Window leader = fBackend.NewestTopLevel();
+		Window leader = fTopLevels->Newest();
 		if (leader != None)
 			XSetTransientForHint(display, fWindow, leader);
 	}
@@ -212,7 +211,7 @@ void X11Window::Hide()
 	// A dialog that goes hands the keyboard back to the window it belonged to, which is what a
 	// window manager would do.
 	if (fKind == WindowKind::Modal && fFocused && !fConnection->HasWindowManager()) {
-		Window leader = fBackend.NewestTopLevel();
+		Window leader = fTopLevels->Newest();
 		X11ErrorTrap trap(display);
 		if (leader != None)
 			XSetInputFocus(display, leader, RevertToParent, CurrentTime);

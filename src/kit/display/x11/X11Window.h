@@ -10,6 +10,7 @@
 #include "X11Connection.h"
 #include "X11Input.h"
 #include "X11Selections.h"
+#include "X11WindowList.h"
 
 #include <DisplayBackend.h>
 
@@ -19,12 +20,11 @@
 
 namespace kit {
 
-class X11Backend;
 class X11PopUp;
 
 class X11Window : public BackendWindow {
 public:
-	X11Window(X11Backend& backend, std::unique_ptr<X11Connection> connection,
+	X11Window(std::shared_ptr<X11WindowList> topLevels, std::unique_ptr<X11Connection> connection,
 		const WindowSpec& spec, BackendEventSink& sink);
 	~X11Window() override;
 
@@ -83,7 +83,7 @@ private:
 	void SetProperties(const WindowSpec& spec);
 	void RequestActivation();
 
-	X11Backend& fBackend;
+	std::shared_ptr<X11WindowList> fTopLevels;
 	BackendEventSink& fSink;
 	std::unique_ptr<X11Connection> fConnection;
 	WindowKind fKind = WindowKind::Normal;
