@@ -31,5 +31,9 @@ test-asan:
 test-tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan
 
+# libFuzzer targets (clang, ASan+UBSan), each for FUZZ_SECONDS; tools/fuzz TARGET runs one.
+fuzz: deps
+	@tools/fuzz
+
 clean:
 	rm -rf build
