@@ -11,6 +11,12 @@ class BButton;
 class BStringView;
 class TView;
 
+// The two answers, sent to the confirmation window by its buttons and by the countdown.
+enum : uint32 {
+	MSG_KEEP_MODE = 'keep',
+	MSG_REVERT_MODE = 'rvrt',
+};
+
 class TModalWindow : public BWindow {
 public:
 	explicit TModalWindow(BRect frame);
@@ -35,7 +41,10 @@ public:
 
 	void Pulse() override;
 
-	int32 seconds_left = 6;
+	static constexpr int32 kCountdownSeconds = 6;
+	static constexpr const char* kCountdownFormat = "Reverting to old settings in %d seconds.";
+
+	int32 seconds_left = kCountdownSeconds;
 	char countdown_text[100] = {};
 };
 

@@ -1,0 +1,22 @@
+// The built-in head of the catalogue: entry 0 from the screen's mode, entries 1 to 7 the presets.
+#pragma once
+
+#include "catalogue/VideoMode.h"
+
+#include <Accelerant.h>
+
+namespace catalogue {
+
+// Entries 0 to 8: "Current", the seven presets and the unfilled entry 8 (the menu's separator).
+constexpr int32 kHeadEntries = 9;
+constexpr int32 kPresetCount = 7;
+
+extern const video_mode preset_modes[kPresetCount];
+
+// Entry 0, "Current": the screen's timing with its sync positions turned into porches.
+video_mode current_mode_entry(const display_mode& mode);
+
+// Fills entries 0 to 8 of `head`: entry 0 from `mode`, the presets, and a cleared entry 8.
+void fill_head(video_mode* head, const display_mode& mode);
+
+}  // namespace catalogue

@@ -1,0 +1,7 @@
+#include "catalogue/LoadedFile.h"
+
+namespace catalogue {
+
+LoadedFile loaded_file;
+
+}  // namespace catalogue

@@ -1,0 +1,239 @@
+#include "catalogue/ModeList.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace catalogue {
+
+namespace {
+
+constexpr int kFieldCount = 10;
+// The white space that separates fields, as the C library's isspace knows it; '\n' ends a line.
+constexpr std::string_view kBlanks = " \t\v\f\r";
+
+std::string_view name_of(const video_mode& mode)
+{
+	return std::string_view(mode.name, strnlen(mode.name, sizeof(mode.name)));
+}
+
+// from_chars takes a leading '-' but not a '+'; a lone '+' before the digits is allowed, as
+// the C library's number readers allow it.
+std::string_view without_plus(std::string_view text)
+{
+	if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+')
+		text.remove_prefix(1);
+	return text;
+}
+
+std::optional<int32> parse_int32(std::string_view text)
+{
+	text = without_plus(text);
+	int32 value = 0;
+	const char* end = text.data() + text.size();
+	auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+	if (error != std::errc() || stop != end)
+		return std::nullopt;
+	return value;
+}
+
+void append_int(std::string& out, int32 value)
+{
+	char buffer[16];
+	auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+	out.append(buffer, end);
+}
+
+}  // namespace
+
+std::optional<std::string> display_form(std::string_view word)
+{
+	const size_t first = word.find('x');
+	if (first == std::string_view::npos)
+		return std::nullopt;
+	const size_t second = word.find('x', first + 1);
+	if (second == std::string_view::npos)
+		return std::nullopt;
+	if (word.size() > kMaxFileNameLength || word.find('\0') != std::string_view::npos)
+		return std::nullopt;
+
+	std::string name;
+	name.reserve(word.size() + 4);
+	name.append(word.substr(0, first));
+	name.append(" x ");
+	name.append(word.substr(first + 1, second - first - 1));
+	name.append(" ~ ");
+	name.append(word.substr(second + 1));
+	return name;
+}
+
+std::string file_form(std::string_view display)
+{
+	// The width and height parts hold no 'x' and no blank, so the first " x " and the first
+	// " ~ " after it are the two that display_form inserted.
+	const size_t cross = display.find(" x ");
+	if (cross == std::string_view::npos)
+		return std::string(display);
+	const size_t tilde = display.find(" ~ ", cross + 3);
+	if (tilde == std::string_view::npos)
+		return std::string(display);
+
+	std::string word;
+	word.append(display.substr(0, cross));
+	word.push_back('x');
+	word.append(display.substr(cross + 3, tilde - cross - 3));
+	word.push_back('x');
+	word.append(display.substr(tilde + 3));
+	return word;
+}
+
+bool is_storable_name(std::string_view file_name)
+{
+	return file_name.find_first_of(kBlanks) == std::string_view::npos
+		&& file_name.find('\n') == std::string_view::npos && display_form(file_name).has_value();
+}
+
+std::string format_clock(uint32 pixel_clock)
+{
+	const float mhz = float(double(pixel_clock) / 1000.0);
+	char buffer[32];
+	auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), mhz,
+		std::chars_format::fixed, 3);
+	return std::string(buffer, end);
+}
+
+std::optional<uint32> parse_clock(std::string_view text)
+{
+	text = without_plus(text);
+	float mhz = 0;
+	const char* end = text.data() + text.size();
+	auto [stop, error] = std::from_chars(text.data(), end, mhz, std::chars_format::general);
+	if (error != std::errc() || stop != end)
+		return std::nullopt;
+	// Also false for infinities and NaN.
+	const double khz = std::round(double(mhz) * 1000.0);
+	if (!(khz >= 0.0 && khz <= double(std::numeric_limits<uint32>::max())))
+		return std::nullopt;
+	return uint32(khz);
+}
+
+std::optional<video_mode> parse_mode_line(std::string_view line)
+{
+	std::string_view fields[kFieldCount];
+	int count = 0;
+	size_t start = line.find_first_not_of(kBlanks);
+	while (start != std::string_view::npos) {
+		const size_t end = std::min(line.find_first_of(kBlanks, start), line.size());
+		if (count == kFieldCount)
+			return std::nullopt;
+		fields[count++] = line.substr(start, end - start);
+		start = line.find_first_not_of(kBlanks, end);
+	}
+	if (count != kFieldCount)
+		return std::nullopt;
+
+	const std::optional<std::string> name = display_form(fields[0]);
+	const std::optional<uint32> clock = parse_clock(fields[1]);
+	if (!name || !clock)
+		return std::nullopt;
+
+	video_mode mode{};
+	std::memcpy(mode.name, name->data(), name->size());
+	mode.pixel_clock = *clock;
+	int32* const targets[] = {&mode.h_display, &mode.h_back_porch, &mode.h_front_porch,
+		&mode.h_total, &mode.v_display, &mode.v_back_porch, &mode.v_front_porch, &mode.v_total};
+	for (int i = 0; i < 8; i++) {
+		const std::optional<int32> value = parse_int32(fields[2 + i]);
+		if (!value)
+			return std::nullopt;
+		*targets[i] = *value;
+	}
+	return mode;
+}
+
+ModeList parse_mode_list(std::string_view text)
+{
+	ModeList list;
+	size_t line_number = 0;
+	size_t start = 0;
+	while (start < text.size()) {
+		const size_t end = text.find('\n', start);
+		const std::string_view line = text.substr(start,
+			end == std::string_view::npos ? std::string_view::npos : end - start);
+		line_number++;
+		if (std::optional<video_mode> mode = parse_mode_line(line))
+			list.modes.push_back(*mode);
+		else
+			list.kept.push_back({std::string(line), line_number, list.modes.size()});
+		if (end == std::string_view::npos)
+			break;
+		start = end + 1;
+	}
+	return list;
+}
+
+std::string format_mode_line(const video_mode& mode, std::string_view file_name, LineForm form)
+{
+	std::string line(file_name);
+	line.push_back('\t');
+	line.append(format_clock(mode.pixel_clock));
+	line.push_back('\t');
+	const int32 horizontal[] = {mode.h_display, mode.h_back_porch, mode.h_front_porch,
+		mode.h_total};
+	const int32 vertical[] = {mode.v_display, mode.v_back_porch, mode.v_front_porch,
+		mode.v_total};
+	for (int i = 0; i < 4; i++) {
+		if (i > 0)
+			line.push_back(' ');
+		append_int(line, horizontal[i]);
+	}
+	line.append(form == LineForm::kRewritten ? "\t\t" : "\t");
+	for (int i = 0; i < 4; i++) {
+		if (i > 0)
+			line.push_back(' ');
+		append_int(line, vertical[i]);
+	}
+	line.push_back('\n');
+	return line;
+}
+
+std::string compose_mode_list(std::span<const video_mode> stored, std::span<const KeptLine> kept,
+	std::optional<size_t> leave_out, const video_mode* appended)
+{
+	std::string content;
+	size_t next_kept = 0;
+	auto put_kept_up_to = [&](size_t position) {
+		for (; next_kept < kept.size() && kept[next_kept].position <= position; next_kept++) {
+			content.append(kept[next_kept].text);
+			content.push_back('\n');
+		}
+	};
+	for (size_t i = 0; i < stored.size(); i++) {
+		put_kept_up_to(i);
+		if (leave_out == i)
+			continue;
+		content.append(format_mode_line(stored[i], file_form(name_of(stored[i])),
+			LineForm::kRewritten));
+	}
+	put_kept_up_to(std::numeric_limits<size_t>::max());
+	if (appended != nullptr)
+		content.append(format_mode_line(*appended, name_of(*appended), LineForm::kAppended));
+	return content;
+}
+
+std::string kept_lines_report(std::span<const KeptLine> kept)
+{
+	if (kept.empty())
+		return std::string();
+	std::string report = "Scanwright : settings file lines not read as modes, kept as they are:";
+	for (size_t i = 0; i < kept.size(); i++) {
+		report.append(i == 0 ? " line " : ", line ");
+		report.append(std::to_string(kept[i].line_number));
+	}
+	report.push_back('\n');
+	return report;
+}
+
+}  // namespace catalogue

@@ -1,0 +1,57 @@
+// The timing members of the main window: they read the editor's fields and show the results
+// through the controls; the arithmetic and the texts come from Timing.h and TimingText.h.
+#include "app/TWindow.h"
+
+#include "catalogue/VideoMode.h"
+#include "editor/Countdown.h"
+#include "editor/EditFields.h"
+#include "editor/Refill.h"
+#include "editor/Timing.h"
+#include "editor/TimingText.h"
+
+#include <Button.h>
+#include <StringView.h>
+#include <TextControl.h>
+
+void TWindow::calculate()
+{
+	h_total = line_total(xres, sh1, sh2, hsync);
+	v_total = line_total(yres, sv1, sv2, vsync);
+
+	if (const auto rate = horizontal_refresh(clock_mhz, h_total)) {
+		h_refresh = *rate;
+		h_refresh_view->SetText(horizontal_refresh_text(h_refresh).c_str());
+	}
+	if (const auto rate = vertical_refresh(clock_mhz, h_total, v_total)) {
+		v_refresh = *rate;
+		v_refresh_view->SetText(vertical_refresh_text(v_refresh).c_str());
+	}
+
+	const mode_line_fields fields{clock_mhz, xres, sh1, sh2, hsync, yres, sv1, sv2, vsync};
+	mode_line_text->SetText(mode_line(fields).c_str());
+
+	if (calc > 0) {
+		calc--;
+		if (calc == 0)
+			set_label(true);
+	}
+}
+
+void TWindow::set_label(bool save)
+{
+	label_is_save = save;
+	save_button->SetLabel(save ? "Save" : "Delete");
+}
+
+void TWindow::set_active_mode(int32 index)
+{
+	const refill_texts texts = texts_of_mode(timings[index]);
+	const auto fields = edit_fields(*this);
+	for (int32 i = 0; i < kRefillFields; i++)
+		fields[i]->SetText(texts[i].c_str());
+}
+
+std::string TWindow::to_string(int32 value)
+{
+	return decimal_text(value);
+}

@@ -1,0 +1,32 @@
+// The texts the main window shows for a mode: field values, refresh rates and the X11 mode line.
+#pragma once
+
+#include <SupportDefs.h>
+
+#include <string>
+
+// The fields a mode line is built from, as the editor holds them.
+struct mode_line_fields {
+	float clock_mhz = 0;
+	int32 xres = 0;
+	int32 sh1 = 0;
+	int32 sh2 = 0;
+	int32 hsync = 0;
+	int32 yres = 0;
+	int32 sv1 = 0;
+	int32 sv2 = 0;
+	int32 vsync = 0;
+};
+
+// "%d": a minus sign for negative values, no padding.
+std::string decimal_text(int32 value);
+// "%.3f" of a clock in MHz.
+std::string clock_text(double mhz);
+// "Horizontal: %.2f kHz" and "Vertical: %.2f Hz".
+std::string horizontal_refresh_text(float h_refresh);
+std::string vertical_refresh_text(float v_refresh);
+// The X11 mode line: the quoted name "XxY", the dot clock with two decimals, then hdisplay,
+// hsyncstart, hsyncend, htotal, vdisplay, vsyncstart, vsyncend, vtotal.
+std::string mode_line(const mode_line_fields& fields);
+// The file form of a saved mode's name, "%dx%dx%dHz": width, height and vertical refresh.
+std::string save_name(int32 xres, int32 yres, int32 refresh);

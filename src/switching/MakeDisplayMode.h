@@ -1,0 +1,28 @@
+// Turns the main window's timing fields into the screen mode that Apply sets.
+#pragma once
+
+#include <Accelerant.h>
+#include <SupportDefs.h>
+
+// The editor values a new mode is made of. The back porches enter only through the totals.
+struct mode_fields {
+	float clock_mhz = 0;
+	int32 xres = 0;
+	int32 sh2 = 0;
+	int32 hsync = 0;
+	int32 h_total = 0;
+	int32 yres = 0;
+	int32 sv2 = 0;
+	int32 vsync = 0;
+	int32 v_total = 0;
+	uint32 color_space = 0;
+};
+
+// The pixel clock in kHz: clock_mhz × 1000 in double precision, truncated toward zero. A clock
+// that is not a number or is negative gives 0, one beyond 32 bits the largest 32-bit value, so
+// that the screen's own check refuses the mode instead of the conversion being undefined.
+uint32 pixel_clock_khz(float clockMHz);
+
+// Every 16-bit field gets the low 16 bits of its value (sums taken modulo 65536); the syncs are
+// positive, the mode scrolls with an 8-bit DAC, hardware cursor and parallel access.
+display_mode make_display_mode(const mode_fields& fields);

@@ -1,0 +1,3 @@
+#include "TestDirectory.h"
+
+ScratchEnvironment* const scratch = ScratchEnvironment::Install();

@@ -1,0 +1,269 @@
+// Reading and rewriting the file itself: in place, with its attribute, and never losing bytes
+// when the rewrite fails (full disk, file size limit, read-only file).
+#include "catalogue/ModeListFile.h"
+
+#include "TestDirectory.h"
+
+#include <Node.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace catalogue;
+
+namespace {
+
+const std::string kOld = "1024x768x75Hz\t78.720\t1024 176 16 1312\t\t768 28 1 800\n";
+const std::string kLonger = kOld + "640x480x75Hz\t31.500\t640 120 16 840\t480 16 1 500\n";
+
+void write_file(const std::string& path, const std::string& content)
+{
+	std::ofstream(path, std::ios::binary) << content;
+}
+
+std::optional<std::string> read_file(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	if (!in)
+		return std::nullopt;
+	return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The window frame (300, 200, 700, 425) as the program stores it at quit.
+const float kFrame[4] = {300, 200, 700, 425};
+
+// The "position" attribute as the program reads it, or a note of why there is none.
+std::string position_of(const std::string& path)
+{
+	BNode node(path.c_str());
+	float frame[4] = {};
+	type_code type = 0;
+	off_t size = 0;
+	if (node.GetAttrInfo("position", &type, &size) != B_OK || type != B_RAW_TYPE)
+		return "(no raw attribute \"position\")";
+	const ssize_t read = node.ReadAttr("position", B_RAW_TYPE, 0, frame, sizeof(frame));
+	return std::string(reinterpret_cast<const char*>(frame), read < 0 ? 0 : size_t(read));
+}
+
+const std::string kFrameBytes(reinterpret_cast<const char*>(kFrame), sizeof(kFrame));
+
+void write_settings(const std::string& path, const std::string& content)
+{
+	write_file(path, content);
+	BNode node(path.c_str());
+	ASSERT_EQ(node.WriteAttr("position", B_RAW_TYPE, 0, kFrame, sizeof(kFrame)),
+		ssize_t(sizeof(kFrame)));
+}
+
+ino_t inode_of(const std::string& path)
+{
+	struct stat info{};
+	stat(path.c_str(), &info);
+	return info.st_ino;
+}
+
+// A mount made by a test, undone when the test ends.
+class TestMount {
+public:
+	TestMount(const std::string& target) : fTarget(target) {}
+	~TestMount() { umount2(fTarget.c_str(), MNT_DETACH); }
+
+private:
+	std::string fTarget;
+};
+
+}  // namespace
+
+TEST(ModeListFileRead, TellsMissingFromUnreadable)
+{
+	TestDirectory dir;
+	EXPECT_EQ(read_mode_list_file(dir.File("none").c_str()).status, ReadStatus::kMissing);
+	EXPECT_EQ(read_mode_list_file(nullptr).status, ReadStatus::kMissing);
+	EXPECT_EQ(read_mode_list_file(dir.Path().c_str()).status, ReadStatus::kUnreadable);
+
+	const std::string huge = dir.File("huge");
+	write_file(huge, "");
+	ASSERT_EQ(truncate(huge.c_str(), off_t(kMaxFileSize) + 1), 0);
+	EXPECT_EQ(read_mode_list_file(huge.c_str()).status, ReadStatus::kUnreadable);
+
+	const std::string settings = dir.File("Scanwright_settings");
+	write_file(settings, kOld);
+	const FileText file = read_mode_list_file(settings.c_str());
+	EXPECT_EQ(file.status, ReadStatus::kRead);
+	EXPECT_EQ(file.text, kOld);
+}
+
+TEST(ModeListFileRewrite, ReplacesTheContentInPlaceAndKeepsThePosition)
+{
+	TestDirectory dir;
+	const std::string settings = dir.File("Scanwright_settings");
+	write_settings(settings, kLonger);
+	const ino_t inode = inode_of(settings);
+
+	for (const std::string& content : {kOld, kLonger, std::string(), kOld}) {
+		ASSERT_TRUE(rewrite_mode_list_file(settings.c_str(), content, Creation::kMustExist).ok());
+		EXPECT_EQ(read_file(settings), content);
+		EXPECT_EQ(position_of(settings), kFrameBytes);
+		EXPECT_EQ(inode_of(settings), inode);
+	}
+}
+
+TEST(ModeListFileRewrite, CreatesTheFileOnlyWhenAllowed)
+{
+	TestDirectory dir;
+	const std::string settings = dir.File("Scanwright_settings");
+
+	const RewriteResult refused = rewrite_mode_list_file(settings.c_str(), kOld,
+		Creation::kMustExist);
+	EXPECT_EQ(refused.error, ENOENT);
+	EXPECT_EQ(read_file(settings), std::nullopt);
+	EXPECT_EQ(rewrite_mode_list_file(nullptr, kOld, Creation::kMayCreate).error, ENOENT);
+
+	ASSERT_TRUE(rewrite_mode_list_file(settings.c_str(), kOld, Creation::kMayCreate).ok());
+	EXPECT_EQ(read_file(settings), kOld);
+	struct stat info{};
+	stat(settings.c_str(), &info);
+	EXPECT_TRUE(S_ISREG(info.st_mode));
+}
+
+TEST(ModeListFileRewrite, FileSizeLimitLosesNothing)
+{
+	TestDirectory dir;
+	const std::string settings = dir.File("Scanwright_settings");
+	write_settings(settings, kOld);
+
+	// The write past the limit fails with EFBIG instead of killing the process.
+	struct sigaction ignore{}, previous{};
+	ignore.sa_handler = SIG_IGN;
+	sigaction(SIGXFSZ, &ignore, &previous);
+	rlimit saved{};
+	getrlimit(RLIMIT_FSIZE, &saved);
+	rlimit limited = saved;
+	limited.rlim_cur = kOld.size() + 10;
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+
+	const RewriteResult result = rewrite_mode_list_file(settings.c_str(), kLonger,
+		Creation::kMustExist);
+	const std::string created = dir.File("new");
+	const RewriteResult fresh = rewrite_mode_list_file(created.c_str(), kLonger,
+		Creation::kMayCreate);
+
+	setrlimit(RLIMIT_FSIZE, &saved);
+	sigaction(SIGXFSZ, &previous, nullptr);
+
+	EXPECT_EQ(result.error, EFBIG);
+	EXPECT_TRUE(result.restored);
+	EXPECT_EQ(read_file(settings), kOld);
+	EXPECT_EQ(position_of(settings), kFrameBytes);
+	EXPECT_NE(rewrite_failure_report(result).find("can't write settings file!"),
+		std::string::npos);
+
+	// A file the failed Save would have created is not left behind half written.
+	EXPECT_EQ(fresh.error, EFBIG);
+	EXPECT_EQ(read_file(created), std::nullopt);
+}
+
+TEST(ModeListFileRewrite, FullDiskLosesNothing)
+{
+	TestDirectory dir;
+	const std::string mount_point = dir.File("disk");
+	mkdir(mount_point.c_str(), 0755);
+	if (mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=64k") != 0)
+		GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+	TestMount disk(mount_point);
+
+	const std::string settings = mount_point + "/Scanwright_settings";
+	write_settings(settings, kOld);
+	{
+		// Fill every free block.
+		const int fd = open((mount_point + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
+		const std::string block(4096, 'f');
+		while (write(fd, block.data(), block.size()) > 0) {
+		}
+		while (write(fd, "f", 1) > 0) {
+		}
+		close(fd);
+	}
+	// The old content sits in one page; the longer one needs a second.
+	const std::string longer = kOld + std::string(5000, ' ') + "\n";
+
+	const RewriteResult result = rewrite_mode_list_file(settings.c_str(), longer,
+		Creation::kMustExist);
+	EXPECT_EQ(result.error, ENOSPC);
+	EXPECT_TRUE(result.restored);
+	EXPECT_EQ(read_file(settings), kOld);
+	EXPECT_EQ(position_of(settings), kFrameBytes);
+
+	// What fits in the space the file already has is still written.
+	ASSERT_TRUE(rewrite_mode_list_file(settings.c_str(), kLonger, Creation::kMustExist).ok());
+	EXPECT_EQ(read_file(settings), kLonger);
+	EXPECT_EQ(position_of(settings), kFrameBytes);
+}
+
+TEST(ModeListFileRewrite, ReadOnlyFileLosesNothing)
+{
+	TestDirectory dir;
+	const std::string settings = dir.File("Scanwright_settings");
+	write_settings(settings, kOld);
+
+	// As root, permission bits do not stop a write: a read-only bind mount and the immutable
+	// flag do.
+	const std::string view = dir.File("view");
+	mkdir(view.c_str(), 0755);
+	std::unique_ptr<TestMount> bound;
+	if (mount(dir.Path().c_str(), view.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+		bound = std::make_unique<TestMount>(view);
+		if (mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+			bound.reset();
+	}
+	if (bound) {
+		const std::string through_view = view + "/Scanwright_settings";
+		const RewriteResult result = rewrite_mode_list_file(through_view.c_str(), kLonger,
+			Creation::kMayCreate);
+		EXPECT_EQ(result.error, EROFS);
+		EXPECT_EQ(read_file(settings), kOld);
+		EXPECT_EQ(position_of(settings), kFrameBytes);
+	}
+
+	bool immutable = false;
+	{
+		const int fd = open(settings.c_str(), O_RDONLY);
+		int flags = 0;
+		if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+			flags |= FS_IMMUTABLE_FL;
+			immutable = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+		}
+		close(fd);
+	}
+	if (immutable) {
+		const RewriteResult result = rewrite_mode_list_file(settings.c_str(), kLonger,
+			Creation::kMustExist);
+		const int fd = open(settings.c_str(), O_RDONLY);
+		int flags = 0;
+		ioctl(fd, FS_IOC_GETFLAGS, &flags);
+		flags &= ~FS_IMMUTABLE_FL;
+		ioctl(fd, FS_IOC_SETFLAGS, &flags);
+		close(fd);
+		EXPECT_EQ(result.error, EPERM);
+		EXPECT_EQ(read_file(settings), kOld);
+	}
+
+	if (!bound && !immutable)
+		GTEST_SKIP() << "neither a read-only bind mount nor the immutable flag is available here";
+}
