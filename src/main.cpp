@@ -3,6 +3,17 @@
 #include "app/TApplication.h"
 #include "catalogue/VideoMode.h"
 
+#include <AppResources.h>
+
+// The resources stand here because they must be part of the executable itself: an object of a
+// static library that nothing refers to is not linked.
+B_APP_RESOURCES({
+	.signature = "application/x-vnd.brelt-scanwright",
+	.file_type = "application/x-vnd.Be-elfexecutable",
+	.version = {2, 2, 0, B_APPV_GOLDEN_MASTER, 0, "v2.2"},
+	.launch_flags = B_SINGLE_LAUNCH,
+});
+
 int main(int, char**)
 {
 	timings = nullptr;

@@ -86,11 +86,13 @@ void integer_text_changed(TWindow& window, BTextControl* text, int32& field)
 // selection at once, so that a second press already queued deletes this entry and no other.
 void save(TWindow& window)
 {
+	// The refresh goes into the name; outside the int range it has no whole-number value. The
+	// refusal is the one save_modes gives for it.
 	const std::optional<int32> refresh = refresh_for_name(window.v_refresh);
 	if (!refresh) {
 		beep();
-		std::fprintf(stderr, "Scanwright: the vertical refresh (%g Hz) does not fit a mode's "
-			"name, the mode is not saved\n", double{window.v_refresh});
+		std::fputs("Scanwright : can't save this mode: its vertical refresh is out of range\n",
+			stderr);
 		return;
 	}
 

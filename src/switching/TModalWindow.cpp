@@ -3,6 +3,7 @@
 #include <Button.h>
 #include <Font.h>
 #include <InterfaceDefs.h>
+#include <AppDefs.h>
 #include <Message.h>
 #include <StringView.h>
 
@@ -54,6 +55,15 @@ TModalWindow::TModalWindow(BRect frame)
 }
 
 TModalWindow::~TModalWindow() = default;
+
+void TModalWindow::DispatchMessage(BMessage* message, BHandler* target)
+{
+	if (message->what == B_KEY_DOWN && message->GetInt32("byte", 0) == B_ESCAPE) {
+		revert_button->Invoke();
+		return;
+	}
+	BWindow::DispatchMessage(message, target);
+}
 
 void TModalWindow::MessageReceived(BMessage* message)
 {

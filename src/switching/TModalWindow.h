@@ -23,6 +23,8 @@ public:
 	~TModalWindow() override;
 
 	void MessageReceived(BMessage* message) override;
+	// Escape answers like a click on Revert; everything else goes to the window as usual.
+	void DispatchMessage(BMessage* message, BHandler* target) override;
 
 	// `revert` is stored before `answered` (release); a reader that sees `answered` true with
 	// acquire ordering sees the answer's `revert`.

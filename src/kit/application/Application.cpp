@@ -1,13 +1,18 @@
 #include <Application.h>
 
 #include "LooperCore.h"
+#include "SingleLaunch.h"
 #include "WindowList.h"
 
 #include <AppDefs.h>
+#include <AppResources.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <unistd.h>
 
 BApplication* be_app = nullptr;
 
@@ -37,11 +42,24 @@ BApplication::BApplication(const char* signature)
 	fSignature(strdup(signature != nullptr ? signature : ""))
 {
 	be_app = this;
+
+	app_resources resources;
+	if (kit::read_own_app_resources(&resources) != B_OK
+		|| (resources.launch_flags & B_LAUNCH_MASK) == B_MULTIPLE_LAUNCH)
+		return;
+	kit::SingleLaunch::Outcome outcome;
+	fSingleLaunch = kit::SingleLaunch::Claim(fSignature, &outcome);
+	if (outcome == kit::SingleLaunch::Outcome::kHandedOver) {
+		// Nothing of the half-built program may run: no destructors, no atexit handlers.
+		fflush(nullptr);
+		_exit(0);
+	}
 }
 
 BApplication::~BApplication()
 {
 	quit_windows();
+	fSingleLaunch.reset();
 	free(fSignature);
 	if (be_app == this)
 		be_app = nullptr;
@@ -71,6 +89,20 @@ void BApplication::Quit()
 	}
 	core.RequestQuit(kit::LooperCore::QuitState::kByOtherThread);
 	core.UnlockFully();
+}
+
+void BApplication::WaitForMessages(bigtime_t timeout)
+{
+	if (fSingleLaunch == nullptr) {
+		BLooper::WaitForMessages(timeout);
+		return;
+	}
+	std::vector<pollfd> fds{{QueueFd(), POLLIN, 0}};
+	fSingleLaunch->AddPollFds(&fds);
+	if (kit::poll_for(fds.data(), fds.size(), timeout) <= 0)
+		return;
+	if (fSingleLaunch->HandleRequests() > 0)
+		PostMessage(B_ACTIVATE_APPLICATION);
 }
 
 bool BApplication::QuitRequested()

@@ -3,6 +3,12 @@
 
 #include <Looper.h>
 
+#include <memory>
+
+namespace kit {
+class SingleLaunch;
+}
+
 class BApplication : public BLooper {
 public:
 	// `signature` is the MIME-type signature. If the program's resources say B_SINGLE_LAUNCH
@@ -12,9 +18,14 @@ public:
 	~BApplication() override;
 
 	// Runs the loop on the calling thread: ReadyToRun once, then messages until a
-	// B_QUIT_REQUESTED is accepted by QuitRequested. Returns the thread id.
+	// B_QUIT_REQUESTED is accepted by QuitRequested. Before it returns, and again in the
+	// destructor, every window still open is quit, so that no window thread outlives the
+	// application. Returns the thread id.
 	thread_id Run() override;
+	// Ends Run after the current message; unlike a looper's, the object is not deleted (the
+	// caller of Run owns it). From another thread it also releases the caller's lock.
 	void Quit() override;
+	// The default accepts.
 	bool QuitRequested() override;
 
 	virtual void ReadyToRun();
@@ -25,10 +36,14 @@ public:
 
 	void DispatchMessage(BMessage* message, BHandler* target) override;
 
+protected:
+	// Waits on the queue and, for a single-launch application, on the socket through which a
+	// second launch asks this one to come forward.
+	void WaitForMessages(bigtime_t timeout) override;
+
 private:
 	char* fSignature = nullptr;
-	int fLaunchLockFd = -1;
-	int fActivationSocket = -1;
+	std::unique_ptr<kit::SingleLaunch> fSingleLaunch;
 };
 
 extern BApplication* be_app;

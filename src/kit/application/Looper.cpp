@@ -4,11 +4,6 @@
 
 #include <AppDefs.h>
 
-#include <cerrno>
-#include <ctime>
-
-#include <poll.h>
-
 using kit::LooperCore;
 
 BLooper::BLooper(const char* name)
@@ -138,12 +133,7 @@ void BLooper::DispatchMessage(BMessage* message, BHandler* target)
 void BLooper::WaitForMessages(bigtime_t timeout)
 {
 	pollfd queue{QueueFd(), POLLIN, 0};
-	timespec wait{};
-	if (timeout != B_INFINITE_TIMEOUT) {
-		wait.tv_sec = static_cast<time_t>(timeout / 1000000);
-		wait.tv_nsec = static_cast<long>(timeout % 1000000) * 1000;
-	}
-	ppoll(&queue, 1, timeout == B_INFINITE_TIMEOUT ? nullptr : &wait, nullptr);
+	kit::poll_for(&queue, 1, timeout);
 }
 
 bigtime_t BLooper::NextWakeup()

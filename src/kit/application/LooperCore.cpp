@@ -2,10 +2,12 @@
 
 #include <Looper.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -23,6 +25,17 @@ thread_id current_thread()
 {
 	thread_local thread_id self = find_thread(nullptr);
 	return self;
+}
+
+int poll_for(pollfd* fds, size_t count, bigtime_t timeout)
+{
+	timespec wait{};
+	if (timeout != B_INFINITE_TIMEOUT) {
+		timeout = std::max<bigtime_t>(timeout, 0);
+		wait.tv_sec = static_cast<time_t>(timeout / 1000000);
+		wait.tv_nsec = static_cast<long>(timeout % 1000000) * 1000;
+	}
+	return ppoll(fds, count, timeout == B_INFINITE_TIMEOUT ? nullptr : &wait, nullptr);
 }
 
 LooperCore::LooperCore(BLooper* looper)

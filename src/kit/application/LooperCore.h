@@ -17,12 +17,18 @@
 #include <mutex>
 #include <thread>
 
+#include <poll.h>
+
 class BLooper;
 
 namespace kit {
 
 // The calling thread's id, cached per thread.
 thread_id current_thread();
+
+// poll() with a timeout in microseconds (B_INFINITE_TIMEOUT: none), as a loop waits for its queue
+// and its other descriptors.
+int poll_for(pollfd* fds, size_t count, bigtime_t timeout);
 
 class LooperCore {
 public:

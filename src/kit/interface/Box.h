@@ -22,8 +22,17 @@ public:
 	BView* LabelView() const { return fLabelView; }
 
 	void Draw(BRect updateRect) override;
+	void AttachedToWindow() override;
 
 private:
+	friend class BMenuField;
+
+	// Places the label view in the top edge at its preferred size (it changes with the marked
+	// item of a menu field).
+	void LayoutLabelView();
+	// Where the top line of the border runs.
+	float BorderTop() const;
+
 	border_style fBorder = B_FANCY_BORDER;
 	std::string fLabel;
 	BView* fLabelView = nullptr;

@@ -19,4 +19,9 @@ public:
 	void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
 	void KeyDown(const char* bytes, int32 numBytes) override;
 	void GetPreferredSize(float* width, float* height) override;
+	void AttachedToWindow() override;
+
+private:
+	// Asked for before the button had a window; applied once it is attached.
+	bool fWantsDefault = false;
 };

@@ -33,12 +33,33 @@ public:
 	// Sends a copy of `message` (or of the control's own message) to the window.
 	virtual status_t Invoke(BMessage* message = nullptr);
 
+	void AttachedToWindow() override;
+	bool AcceptsFocus() const override;
+
 protected:
+	void FontChanged() override;
 	void SetValueNoUpdate(int32 value) { fValue = value; }
+
+	// A press by mouse, shared by buttons, check boxes and radio buttons: drawn pressed while
+	// the pointer stays inside; EndPress tells whether it was released inside (a click).
+	void BeginPress();
+	void TrackPress(BPoint where);
+	bool EndPress(BPoint where);
+	bool IsPressed() const { return fPressed; }
+	// Whether the key toggles or pushes the focused control: Space.
+	static bool IsPushKey(const char* bytes, int32 numBytes);
+	// The label's baseline and colour, and the blue focus line under the label (when the
+	// control has the focus of the active window), drawn by the controls that have labels.
+	float LabelBaseline() const;
+	rgb_color LabelColor() const;
+	void DrawFocusLine(float left, float right, float baseline);
+	bool ShowsFocus() const;
 
 private:
 	std::string fLabel;
 	std::unique_ptr<BMessage> fMessage;
 	int32 fValue = 0;
 	bool fEnabled = true;
+	bool fPressed = false;
+	bool fTracking = false;
 };

@@ -4,11 +4,17 @@
 
 #include <View.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+class BMenuField;
 class BMenuItem;
+
+namespace kit {
+class MenuTracker;
+}
 
 enum menu_layout {
 	B_ITEMS_IN_ROW = 0,
@@ -27,6 +33,7 @@ public:
 	bool AddSeparatorItem();
 	// Hands the item over to the caller; null when there is no item at `index`.
 	BMenuItem* RemoveItem(int32 index);
+	// Also hands the item over: the caller owns it afterwards.
 	bool RemoveItem(BMenuItem* item);
 	int32 CountItems() const;
 	BMenuItem* ItemAt(int32 index) const;
@@ -43,14 +50,38 @@ public:
 	menu_layout Layout() const { return fLayout; }
 	const char* Title() const { return fTitle.c_str(); }
 
+	// Draws the items that `updateRect` (in the coordinates of the whole column) touches.
 	void Draw(BRect updateRect) override;
 
 private:
 	friend class BMenuItem;
+	friend class BMenuField;
+	friend class kit::MenuTracker;
+
+	// An item was added, removed, marked or relabelled: tell the field that shows the menu.
+	void Changed(bool structural);
+	void ItemMarked(BMenuItem* item);
+	// The column's geometry, computed on demand and kept until the items change.
+	void UpdateLayout() const;
+	float ItemHeight() const;
+	float SeparatorHeight() const;
+	float ItemTop(int32 index) const;
+	float ItemBottom(int32 index) const;
+	// The item whose row holds `y`, clamped to the items (-1 when there are none).
+	int32 IndexAt(float y) const;
+	float ContentHeight() const;
+	float ContentWidth() const;
+	bool IsSelectable(int32 index) const;
 
 	std::string fTitle;
-	std::vector<std::unique_ptr<BMenuItem>> fItems;
+	// A deque, so that emptying the menu from the front (as menus are rebuilt) stays linear.
+	std::deque<std::unique_ptr<BMenuItem>> fItems;
 	menu_layout fLayout = B_ITEMS_IN_COLUMN;
 	bool fRadioMode = false;
 	bool fLabelFromMarked = false;
+	BMenuField* fField = nullptr;
+	int32 fHighlighted = -1;
+	mutable bool fLayoutValid = false;
+	mutable std::vector<int32> fSeparators;
+	mutable float fContentWidth = 0;
 };

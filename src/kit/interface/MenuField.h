@@ -4,6 +4,7 @@
 
 #include <View.h>
 
+#include <memory>
 #include <string>
 
 class BMenu;
@@ -16,7 +17,7 @@ public:
 		uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
 	~BMenuField() override;
 
-	BMenu* Menu() const { return fMenu; }
+	BMenu* Menu() const { return fMenu.get(); }
 	void SetLabel(const char* label);
 	const char* Label() const { return fLabel.c_str(); }
 	void SetDivider(float position);
@@ -30,10 +31,24 @@ public:
 	void MouseDown(BPoint where) override;
 	void KeyDown(const char* bytes, int32 numBytes) override;
 	void GetPreferredSize(float* width, float* height) override;
+	void AttachedToWindow() override;
+	bool AcceptsFocus() const override;
+
+protected:
+	void FontChanged() override;
 
 private:
+	friend class BMenu;
+	friend class kit::MenuTracker;
+	friend class kit::WindowCore;
+
+	// The raised box right of the divider that shows the menu's label, in view coordinates.
+	BRect MenuBox() const;
+	void MenuChanged(bool structural);
+	void Relayout();
+
 	std::string fLabel;
-	BMenu* fMenu = nullptr;
+	std::unique_ptr<BMenu> fMenu;
 	float fDivider = 0;
 	bool fEnabled = true;
 };

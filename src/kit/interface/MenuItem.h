@@ -30,11 +30,15 @@ public:
 private:
 	friend class BMenu;
 
+	// Width of the label in the menu's font, measured once.
+	float LabelWidth() const;
+
 	std::string fLabel;
 	std::unique_ptr<BMessage> fMessage;
 	BMenu* fMenu = nullptr;
 	bool fMarked = false;
 	bool fEnabled = true;
+	mutable float fLabelWidth = -1;
 };
 
 // A line between items; it cannot be chosen and sends nothing.

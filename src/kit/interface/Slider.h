@@ -38,6 +38,10 @@ public:
 	void SetKeyIncrementValue(int32 increment);
 	int32 KeyIncrementValue() const { return fKeyIncrement; }
 
+	// Kit-internal: where `value` lies along the track, in the view's coordinates (the testing
+	// API drags the thumb there).
+	float TrackPosition(int32 value) const;
+
 	void Draw(BRect updateRect) override;
 	void MouseDown(BPoint where) override;
 	void MouseUp(BPoint where) override;
@@ -46,6 +50,15 @@ public:
 	void GetPreferredSize(float* width, float* height) override;
 
 private:
+	// The thumb's track in the view's coordinates: where the values from minimum to maximum lie.
+	float TrackLeft() const;
+	float TrackRight() const;
+	float BarTop() const;
+	int32 ValueAt(float x) const;
+	// Sets the value as the person moved it, reporting the change.
+	void StepTo(int32 value);
+	void ReportModification();
+
 	std::unique_ptr<BMessage> fModificationMessage;
 	int32 fMin = 0;
 	int32 fMax = 100;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+// A line of text. The view widens itself to the right when its text (in its font) is wider
+// than its frame, so that a text is never cut off.
 class BStringView : public BView {
 public:
 	BStringView(BRect frame, const char* name, const char* text,
@@ -15,7 +17,14 @@ public:
 
 	void Draw(BRect updateRect) override;
 	void GetPreferredSize(float* width, float* height) override;
+	void AttachedToWindow() override;
+
+protected:
+	void FontChanged() override;
 
 private:
+	// Widens the frame (never narrows it) so that the whole text shows.
+	void FitWidth();
+
 	std::string fText;
 };

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class BTextControl : public BControl {
 public:
@@ -42,9 +43,38 @@ public:
 	void KeyDown(const char* bytes, int32 numBytes) override;
 	void MakeFocus(bool focus = true) override;
 	void GetPreferredSize(float* width, float* height) override;
+	// Selectable and copyable even when disabled.
+	bool AcceptsFocus() const override;
+
+protected:
+	void FocusChanged(bool focused) override;
 
 private:
+	friend class kit::WindowCore;
+
+	enum class Report { No, Yes };
+
+	// Every change of the text goes through here: the range is clamped to the text and to
+	// character boundaries, the removal and the insertion are each reported once.
+	void Replace(int32 begin, int32 end, std::string_view text, Report report = Report::Yes);
+	void ReportChange();
+	void InsertPasted(const std::string& text);
+	void Copy();
+	void OfferPrimary();
+	bool EditKey(uint8 key, uint32 modifiers, const char* bytes, int32 numBytes);
+	void MoveCaret(int32 offset, bool extend);
+	BRect TextBox() const;
+	BRect TextArea() const;
+	int32 OffsetAt(float x) const;
+	void ScrollToCaret();
+	std::string SelectedText() const;
+
 	std::string fText;
 	std::unique_ptr<BMessage> fModificationMessage;
 	float fDivider = 0;
+	// Selection from the anchor (where it began) to the caret (where it ends); equal when empty.
+	int32 fAnchor = 0;
+	int32 fCaret = 0;
+	float fScroll = 0;
+	bool fTracking = false;
 };

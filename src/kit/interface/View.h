@@ -14,6 +14,7 @@ class BWindow;
 class BMessage;
 
 namespace kit {
+class MenuTracker;
 class Painter;
 class WindowCore;
 }
@@ -95,13 +96,33 @@ public:
 	// Kit-internal: the painter valid while Draw runs.
 	kit::Painter* CurrentPainter() const { return fPainter; }
 
+	// Kit-internal: whether a click or Tab may give the view the keyboard focus.
+	virtual bool AcceptsFocus() const;
+
 protected:
 	// Called by the window when the view becomes or stops being its focus.
 	virtual void FocusChanged(bool focused);
+	const BFont& CurrentFont() const { return fFont; }
+	// Called after SetFont; controls that take their own height fit it to the new font.
+	virtual void FontChanged();
+	// Makes the frame as high as GetPreferredSize says, keeping its left, top and right edges.
+	void FitHeightToPreferred();
+	// Takes the parent's view and low colours (controls blend into the panel they sit on).
+	void AdoptParentColors();
+	// Kit-internal: the window's input message being handled (for "modifiers", "clicks",
+	// "buttons"), or null outside input handling.
+	const BMessage* CurrentInput() const;
 
 private:
 	friend class BWindow;
 	friend class kit::WindowCore;
+	friend class kit::MenuTracker;
+
+	void AttachTree(BWindow* window);
+	void DetachTree();
+	BPoint ConvertToWindow(BPoint p) const;
+	BRect ConvertToWindow(BRect r) const;
+	BPoint ConvertFromWindow(BPoint p) const;
 
 	BWindow* fWindow = nullptr;
 	BView* fParent = nullptr;
@@ -115,4 +136,6 @@ private:
 	rgb_color fLowColor = {255, 255, 255, 255};
 	BFont fFont;
 	kit::Painter* fPainter = nullptr;
+	// Order of creation among all views: the order of keyboard navigation.
+	uint64 fSerial = 0;
 };

@@ -118,4 +118,7 @@ protected:
 
 private:
 	std::unique_ptr<kit::WindowCore> fWindowCore;
+	window_look fLook = B_TITLED_WINDOW_LOOK;
+	window_feel fFeel = B_NORMAL_WINDOW_FEEL;
+	uint32 fFlags = 0;
 };

@@ -18,13 +18,20 @@ std::unique_ptr<ScreenDriver> choose_driver()
 	if (choice == "virtual")
 		return make_virtual_driver();
 	if (choice == "randr") {
-		fprintf(stderr, "scanwright: SCANWRIGHT_SCREEN=randr, but this build has no randr "
-			"screen driver; using the virtual screen\n");
+		if (std::unique_ptr<ScreenDriver> randr = make_randr_driver())
+			return randr;
+		fprintf(stderr, "scanwright: SCANWRIGHT_SCREEN=randr, but the X server on $DISPLAY "
+			"cannot set modes through RandR 1.2; using the virtual screen\n");
 		return make_virtual_driver();
 	}
 	if (!choice.empty()) {
 		fprintf(stderr, "scanwright: SCANWRIGHT_SCREEN must be \"virtual\" or \"randr\", not "
 			"\"%s\"; choosing the screen driver automatically\n", setting);
+	}
+	const char* display = getenv("DISPLAY");
+	if (display != nullptr && display[0] != '\0') {
+		if (std::unique_ptr<ScreenDriver> randr = make_randr_driver())
+			return randr;
 	}
 	return make_virtual_driver();
 }

@@ -1,17 +1,24 @@
 #include "RecordingLooper.h"
 
 #include <AppDefs.h>
+#include <AppResources.h>
 #include <Application.h>
 #include <OS.h>
+#include <RuntimeDirectory.h>
 #include <WindowList.h>
+
+#include <ScratchEnvironment.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace {
+
+ScratchEnvironment* const scratch = ScratchEnvironment::Install();
 
 constexpr const char* kSignature = "application/x-vnd.test-appkit";
 
@@ -144,4 +151,16 @@ TEST(ApplicationLifetime, DestructorQuitsWindowsLeftBehind)
 	}
 	EXPECT_EQ(record.destroyed.Count(), 1);
 	EXPECT_EQ(be_app, nullptr);
+}
+
+TEST(ApplicationLifetime, WithoutResourcesEveryLaunchRunsOnItsOwn)
+{
+	app_resources resources;
+	EXPECT_EQ(kit::read_own_app_resources(&resources), B_NAME_NOT_FOUND);
+	{
+		TestApplication first;
+		TestApplication second;
+		EXPECT_EQ(be_app, &second);
+	}
+	EXPECT_TRUE(std::filesystem::is_empty(kit::runtime_directory()));
 }

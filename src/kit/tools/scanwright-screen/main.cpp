@@ -1,9 +1,13 @@
-// scanwright-screen: prints the virtual screen, or resets it as a reboot would.
+// scanwright-screen: prints the virtual screen, or resets it as a reboot would; at login it sets
+// the mode kept for the X screen.
 //
 // Options are a table: each has its name, its help text and what it runs. With no option the
 // screen is printed.
 #include "ModeLine.h"
 
+#include <Screen.h>
+#include <ScreenDriver.h>
+#include <randr/LoginMode.h>
 #include <virtual/VirtualScreenDriver.h>
 
 #include <cstdio>
@@ -50,6 +54,37 @@ int reset_screen()
 	return print_screen();
 }
 
+// Sets the mode that "Keep across reboots" kept for the X screen, through the randr driver.
+int apply_boot_mode()
+{
+	kit::LoginMode login;
+	display_timing kept;
+	if (login.Load(&kept) != B_OK) {
+		fprintf(stderr, "scanwright-screen: %s\n", login.LastError().c_str());
+		return kExitFailure;
+	}
+	if (strcmp(kit::screen_driver().Name(), "randr") != 0) {
+		fprintf(stderr, "scanwright-screen: the X server on $DISPLAY cannot set modes; the kept "
+			"mode was not set\n");
+		return kExitFailure;
+	}
+	BScreen screen(B_MAIN_SCREEN_ID);
+	display_mode mode;
+	if (screen.GetMode(&mode) != B_OK) {
+		fprintf(stderr, "scanwright-screen: cannot read the screen\n");
+		return kExitFailure;
+	}
+	mode.timing = kept;
+	mode.virtual_width = kept.h_display;
+	mode.virtual_height = kept.v_display;
+	if (screen.SetMode(&mode, false) != B_OK) {
+		fprintf(stderr, "scanwright-screen: the kept mode %s was not set\n",
+			format_mode_line(mode).c_str());
+		return kExitFailure;
+	}
+	return 0;
+}
+
 int print_help();
 
 struct Option {
@@ -61,6 +96,8 @@ struct Option {
 constexpr Option kOptions[] = {
 	{"--reset", "put every workspace back to its boot-time mode and make workspace 0\n"
 		"active, as a reboot does; then print the screen", reset_screen},
+	{"--apply-boot", "set the X screen to the mode kept with \"Keep across reboots\"\n"
+		"(the autostart entry runs this at login)", apply_boot_mode},
 	{"--help", "print this help", print_help},
 };
 
@@ -72,13 +109,13 @@ int print_help()
 		"marked \"(active)\"; a boot-time mode never made with \"Keep across reboots\" is marked\n"
 		"\"built-in\".\n\n");
 	// Each option's name in a column of its own, its help text lined up beside it.
-	const std::string indent(12, ' ');
+	const std::string indent(15, ' ');
 	for (const Option& option : kOptions) {
 		std::string help = option.help;
 		for (size_t newline = help.find('\n'); newline != std::string::npos;
 				newline = help.find('\n', newline + 1))
 			help.insert(newline + 1, indent);
-		printf("  %-9s %s\n", option.name, help.c_str());
+		printf("  %-12s %s\n", option.name, help.c_str());
 	}
 	return 0;
 }

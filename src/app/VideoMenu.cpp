@@ -1,0 +1,53 @@
+// The Video Mode menu: one item per catalogue entry, whose message code is the entry's index.
+#include "app/TWindow.h"
+
+#include "catalogue/VideoMode.h"
+
+#include <Font.h>
+#include <MenuField.h>
+#include <MenuItem.h>
+#include <Message.h>
+#include <PopUpMenu.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Entry 8 is never a mode: the menu shows a separator in its place.
+constexpr int32 kSeparatorIndex = 8;
+
+}  // namespace
+
+void TWindow::add_video_popup()
+{
+	video_popup = new BPopUpMenu("Current", true, true, B_ITEMS_IN_COLUMN);
+	video_field = new BMenuField(BRect(0, 0, 200, 10), "VideoMode", "Video Mode:", video_popup,
+		B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+	video_field->SetFont(be_bold_font, B_FONT_ALL);
+	video_field->SetDivider(be_bold_font->StringWidth("Video Mode:   "));
+	insert_video_modes();
+}
+
+void TWindow::insert_video_modes()
+{
+	while (BMenuItem* item = video_popup->RemoveItem(int32(0)))
+		delete item;
+
+	load_modes();
+
+	for (int32 i = 0; i < video_modes; i++) {
+		BMenuItem* item;
+		if (i == kSeparatorIndex) {
+			item = new BSeparatorItem();
+		} else {
+			const std::string label(timings[i].name,
+				strnlen(timings[i].name, sizeof(timings[i].name)));
+			item = new BMenuItem(label.c_str(), new BMessage(uint32(i)));
+		}
+		last_item = item;
+		if (i == 0)
+			item->SetMarked(true);
+		video_popup->AddItem(item);
+	}
+}

@@ -1,0 +1,280 @@
+#include "SingleLaunch.h"
+
+#include <OS.h>
+#include <RuntimeDirectory.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace kit {
+
+namespace {
+
+constexpr char kRequest[] = "activate";
+constexpr char kAnswer[] = "ok\n";
+// How long a second launch keeps trying to reach the running instance, which may still be
+// setting up its socket, before it gives up.
+constexpr bigtime_t kHandOverTime = 3000000;
+constexpr bigtime_t kRetryPause = 10000;
+// Connections that have not finished their request yet; more are turned away.
+constexpr size_t kMaxConnections = 8;
+constexpr size_t kMaxRequest = 64;
+
+constexpr size_t kSocketPathRoom = sizeof(sockaddr_un{}.sun_path);
+
+std::string escaped(const std::string& signature)
+{
+	static const char kHex[] = "0123456789ABCDEF";
+	std::string name;
+	for (unsigned char c : signature) {
+		const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+			|| (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+		if (plain) {
+			name += static_cast<char>(c);
+		} else {
+			name += '%';
+			name += kHex[c >> 4];
+			name += kHex[c & 0xf];
+		}
+	}
+	return name;
+}
+
+// The common part of the lock's and the socket's names. A signature that would make the
+// socket's path too long for a unix socket address is replaced by its FNV-1a hash.
+std::string base_name(const std::string& signature, const std::string& directory)
+{
+	std::string name = escaped(signature);
+	const size_t longest = directory.size() + 1 + name.size() + strlen(".socket");
+	if (!name.empty() && name[0] != '.' && longest < kSocketPathRoom)
+		return name;
+	uint64 hash = 14695981039346656037ULL;
+	for (unsigned char c : signature) {
+		hash ^= c;
+		hash *= 1099511628211ULL;
+	}
+	char hashed[32];
+	snprintf(hashed, sizeof hashed, "app-%016llx", static_cast<unsigned long long>(hash));
+	return hashed;
+}
+
+bool make_address(const std::string& path, sockaddr_un* address)
+{
+	if (path.size() >= kSocketPathRoom)
+		return false;
+	*address = sockaddr_un{};
+	address->sun_family = AF_UNIX;
+	memcpy(address->sun_path, path.c_str(), path.size() + 1);
+	return true;
+}
+
+// Connects to the running instance and asks it to come forward; false when it cannot be
+// reached (yet). Waits until `deadline` at most for the answer, which only confirms that the
+// request arrived: a request that was sent is delivered even if the answer is late.
+bool ask_to_come_forward(const std::string& path, bigtime_t deadline)
+{
+	sockaddr_un address;
+	if (!make_address(path, &address))
+		return false;
+	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	if (fd < 0)
+		return false;
+	// A connect to an instance whose backlog is full would otherwise wait without end.
+	const bigtime_t left = std::max<bigtime_t>(deadline - system_time(), 1000);
+	const timeval limit{static_cast<time_t>(left / 1000000),
+		static_cast<suseconds_t>(left % 1000000)};
+	setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+	if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+		close(fd);
+		return false;
+	}
+	const std::string request = std::string(kRequest) + "\n";
+	bool sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL)
+		== static_cast<ssize_t>(request.size());
+	if (sent) {
+		pollfd answer{fd, POLLIN, 0};
+		const bigtime_t wait = std::max<bigtime_t>(deadline - system_time(), 0);
+		if (poll(&answer, 1, static_cast<int>(wait / 1000)) > 0) {
+			char reply[8];
+			while (read(fd, reply, sizeof reply) < 0 && errno == EINTR) {
+			}
+		}
+	}
+	close(fd);
+	return sent;
+}
+
+}  // namespace
+
+std::string SingleLaunch::LockName(const std::string& signature, const std::string& directory)
+{
+	return base_name(signature, directory) + ".lock";
+}
+
+std::string SingleLaunch::SocketName(const std::string& signature, const std::string& directory)
+{
+	return base_name(signature, directory) + ".socket";
+}
+
+std::unique_ptr<SingleLaunch> SingleLaunch::Claim(const std::string& signature,
+	Outcome* outcome)
+{
+	*outcome = Outcome::kUnavailable;
+	const std::string& directory = runtime_directory();
+	if (directory.empty())
+		return nullptr;
+	const std::string lockPath = directory + "/" + LockName(signature, directory);
+	const std::string socketPath = directory + "/" + SocketName(signature, directory);
+
+	int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+	if (lockFd < 0) {
+		fprintf(stderr, "scanwright: cannot open %s (%s); more than one instance may run\n",
+			lockPath.c_str(), strerror(errno));
+		return nullptr;
+	}
+
+	const bigtime_t deadline = system_time() + kHandOverTime;
+	for (;;) {
+		if (flock(lockFd, LOCK_EX | LOCK_NB) == 0) {
+			std::unique_ptr<SingleLaunch> running(new SingleLaunch);
+			running->fLockFd = lockFd;
+			if (!running->Listen(socketPath)) {
+				fprintf(stderr, "scanwright: cannot listen on %s (%s); a second launch will "
+					"not be able to bring this one forward\n", socketPath.c_str(),
+					strerror(errno));
+			}
+			*outcome = Outcome::kRunning;
+			return running;
+		}
+		if (errno != EWOULDBLOCK && errno != EINTR) {
+			fprintf(stderr, "scanwright: cannot lock %s (%s); more than one instance may run\n",
+				lockPath.c_str(), strerror(errno));
+			close(lockFd);
+			return nullptr;
+		}
+		if (ask_to_come_forward(socketPath, deadline)) {
+			*outcome = Outcome::kHandedOver;
+			break;
+		}
+		if (system_time() >= deadline) {
+			fprintf(stderr, "scanwright: another instance is running but cannot be reached "
+				"at %s\n", socketPath.c_str());
+			*outcome = Outcome::kHandedOver;
+			break;
+		}
+		snooze(kRetryPause);
+	}
+	close(lockFd);
+	return nullptr;
+}
+
+SingleLaunch::~SingleLaunch()
+{
+	for (Connection& connection : fConnections)
+		close(connection.fd);
+	if (fListenFd >= 0) {
+		close(fListenFd);
+		// The socket is removed while the lock is still held, so it is never a new instance's.
+		unlink(fSocketPath.c_str());
+	}
+	close(fLockFd);
+}
+
+bool SingleLaunch::Listen(const std::string& path)
+{
+	sockaddr_un address;
+	if (!make_address(path, &address)) {
+		errno = ENAMETOOLONG;
+		return false;
+	}
+	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+	if (fd < 0)
+		return false;
+	// Holding the lock, this process is the only instance: a socket file left here belongs to
+	// one that ended without removing it.
+	unlink(path.c_str());
+	if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+		|| chmod(path.c_str(), 0600) != 0 || listen(fd, static_cast<int>(kMaxConnections)) != 0) {
+		const int error = errno;
+		close(fd);
+		errno = error;
+		return false;
+	}
+	fListenFd = fd;
+	fSocketPath = path;
+	return true;
+}
+
+void SingleLaunch::AddPollFds(std::vector<pollfd>* fds) const
+{
+	if (fListenFd >= 0)
+		fds->push_back({fListenFd, POLLIN, 0});
+	for (const Connection& connection : fConnections)
+		fds->push_back({connection.fd, POLLIN, 0});
+}
+
+int SingleLaunch::HandleRequests()
+{
+	if (fListenFd < 0)
+		return 0;
+	for (;;) {
+		int fd = accept4(fListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+		if (fd < 0) {
+			if (errno == EINTR || errno == ECONNABORTED)
+				continue;
+			break;
+		}
+		ucred peer{};
+		socklen_t length = sizeof peer;
+		if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0
+			|| peer.uid != getuid() || fConnections.size() >= kMaxConnections) {
+			close(fd);
+			continue;
+		}
+		fConnections.push_back({fd, {}});
+	}
+
+	int activations = 0;
+	std::erase_if(fConnections,
+		[this, &activations](Connection& connection) { return Serve(connection, &activations); });
+	return activations;
+}
+
+bool SingleLaunch::Serve(Connection& connection, int* activations)
+{
+	char buffer[kMaxRequest];
+	for (;;) {
+		ssize_t got = read(connection.fd, buffer, sizeof buffer);
+		if (got < 0 && errno == EINTR)
+			continue;
+		if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+			return false;
+		if (got <= 0)
+			break;
+		connection.request.append(buffer, static_cast<size_t>(got));
+		const size_t end = connection.request.find('\n');
+		if (end != std::string::npos) {
+			if (connection.request.compare(0, end, kRequest) == 0) {
+				(*activations)++;
+				send(connection.fd, kAnswer, strlen(kAnswer), MSG_NOSIGNAL | MSG_DONTWAIT);
+			}
+			break;
+		}
+		if (connection.request.size() > kMaxRequest)
+			break;
+	}
+	close(connection.fd);
+	return true;
+}
+
+}  // namespace kit

@@ -1,0 +1,66 @@
+// Kit-internal: one running instance per user and application signature.
+//
+// The running instance holds a flock on "<runtime directory>/<name>.lock" and listens on the
+// unix socket "<runtime directory>/<name>.socket", where <name> is the signature with every
+// character other than letters, digits, '.', '-' and '_' written as %XX (or a hash of the
+// signature, when the socket's path would be too long). A second launch finds the lock taken,
+// connects, sends "activate\n" and waits a little for "ok\n". Only processes of the same user
+// are answered; the runtime directory and both files are private to the user.
+#pragma once
+
+#include <SupportDefs.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+
+namespace kit {
+
+class SingleLaunch {
+public:
+	enum class Outcome {
+		kRunning,     // this process is the running instance
+		kHandedOver,  // another instance runs and was asked to come forward
+		kUnavailable, // no runtime directory or no lock: the process runs on its own
+	};
+
+	// Becomes the running instance for `signature`, or hands over to the one that runs. The
+	// returned object (null unless kRunning) keeps the lock and the socket until it is deleted.
+	static std::unique_ptr<SingleLaunch> Claim(const std::string& signature, Outcome* outcome);
+
+	~SingleLaunch();
+
+	SingleLaunch(const SingleLaunch&) = delete;
+	SingleLaunch& operator=(const SingleLaunch&) = delete;
+
+	// Appends the descriptors to wait on: the listening socket and any connection that has not
+	// sent its whole request yet.
+	void AddPollFds(std::vector<pollfd>* fds) const;
+	// Accepts waiting connections and reads and answers their requests, without blocking.
+	// Returns how many asked this instance to come forward.
+	int HandleRequests();
+
+	// The file names used for `signature`, without the directory.
+	static std::string LockName(const std::string& signature, const std::string& directory);
+	static std::string SocketName(const std::string& signature, const std::string& directory);
+
+private:
+	struct Connection {
+		int fd = -1;
+		std::string request;
+	};
+
+	SingleLaunch() = default;
+	bool Listen(const std::string& path);
+	// True when the connection is done with (answered or dropped).
+	bool Serve(Connection& connection, int* activations);
+
+	int fLockFd = -1;
+	int fListenFd = -1;
+	std::string fSocketPath;
+	std::vector<Connection> fConnections;
+};
+
+}  // namespace kit

@@ -1,0 +1,157 @@
+#include "HeadlessBackend.h"
+
+#include <mutex>
+#include <vector>
+
+namespace kit {
+namespace {
+
+// The size of the screen that headless windows and menus live on.
+constexpr BRect kHeadlessScreen(0, 0, 1023, 767);
+
+class SelectionStore {
+public:
+	void Set(Selection which, const std::string& text)
+	{
+		std::lock_guard lock(fMutex);
+		fTexts[Index(which)] = text;
+		fOwned[Index(which)] = true;
+	}
+
+	bool Get(Selection which, std::string* text)
+	{
+		std::lock_guard lock(fMutex);
+		*text = fTexts[Index(which)];
+		return fOwned[Index(which)];
+	}
+
+private:
+	static int Index(Selection which) { return which == Selection::Clipboard ? 0 : 1; }
+
+	std::mutex fMutex;
+	std::string fTexts[2];
+	bool fOwned[2] = {false, false};
+};
+
+SelectionStore& Selections()
+{
+	static SelectionStore store;
+	return store;
+}
+
+class HeadlessSurface : public BackendSurface {
+public:
+	explicit HeadlessSurface(BRect frame) : fFrame(frame) {}
+
+	void Show() override { fShown = true; }
+	void Hide() override { fShown = false; }
+	void MoveTo(BPoint leftTop) override { fFrame.OffsetTo(leftTop); }
+	BRect Frame() const override { return fFrame; }
+	void Present(cairo_surface_t*, BRect) override {}
+
+protected:
+	BRect fFrame;
+	bool fShown = false;
+};
+
+class HeadlessWindow : public BackendWindow {
+public:
+	HeadlessWindow(const WindowSpec& spec, BackendEventSink& sink)
+		: fSink(sink),
+		  fFrame(spec.frame)
+	{
+	}
+
+	void Show() override
+	{
+		fShown = true;
+		fPendingFocus.push_back(true);
+	}
+
+	void Hide() override
+	{
+		fShown = false;
+		fPendingFocus.push_back(false);
+	}
+
+	void MoveTo(BPoint leftTop) override { fFrame.OffsetTo(leftTop); }
+	BRect Frame() const override { return fFrame; }
+	void Present(cairo_surface_t*, BRect) override {}
+	void SetTitle(const char*) override {}
+
+	void Activate() override
+	{
+		if (fShown)
+			fPendingFocus.push_back(true);
+	}
+
+	int EventFd() const override { return -1; }
+
+	void DispatchEvents() override
+	{
+		std::vector<bool> focus;
+		focus.swap(fPendingFocus);
+		for (bool focused : focus)
+			fSink.FocusEvent(focused);
+	}
+
+	std::unique_ptr<BackendSurface> CreatePopUp(BRect frame) override
+	{
+		return std::make_unique<HeadlessSurface>(frame);
+	}
+
+	void SetSelectionText(Selection which, const std::string& text) override
+	{
+		Selections().Set(which, text);
+	}
+
+	// The selections live in this process, so the answer is at hand at once.
+	void RequestSelectionText(Selection which) override
+	{
+		std::string text;
+		const bool found = Selections().Get(which, &text);
+		fSink.SelectionText(which, found, text);
+	}
+
+	void SyncDone(uint64) override {}
+
+private:
+	BackendEventSink& fSink;
+	BRect fFrame;
+	bool fShown = false;
+	// Focus changes that Show, Hide and Activate cause, reported at the next DispatchEvents.
+	std::vector<bool> fPendingFocus;
+};
+
+class HeadlessBackend : public DisplayBackend {
+public:
+	const char* Name() const override { return "headless"; }
+
+	std::unique_ptr<BackendWindow> CreateWindow(const WindowSpec& spec,
+		BackendEventSink& sink) override
+	{
+		return std::make_unique<HeadlessWindow>(spec, sink);
+	}
+
+	BRect ScreenFrame() override { return kHeadlessScreen; }
+	void Beep() override {}
+};
+
+}  // namespace
+
+std::unique_ptr<DisplayBackend> CreateHeadlessBackend()
+{
+	return std::make_unique<HeadlessBackend>();
+}
+
+void SetHeadlessSelection(Selection which, const std::string& text)
+{
+	Selections().Set(which, text);
+}
+
+bool GetHeadlessSelection(Selection which, std::string* text)
+{
+	return Selections().Get(which, text);
+}
+
+}  // namespace kit

@@ -1,0 +1,240 @@
+#include "FontCache.h"
+
+#include "Utf8.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <unistd.h>
+
+namespace kit {
+namespace {
+
+#ifndef SW_FONT_DIR_HINT
+#define SW_FONT_DIR_HINT "/usr/share/fonts/truetype/liberation2"
+#endif
+
+constexpr const char* kFontDirectory = SW_FONT_DIR_HINT;
+
+struct FaceSource {
+	const char* fileName;
+	const char* fontconfigPattern;
+	cairo_font_weight_t weight;
+};
+
+const FaceSource kSources[] = {
+	{"LiberationSans-Regular.ttf", "Liberation Sans:style=Regular", CAIRO_FONT_WEIGHT_NORMAL},
+	{"LiberationSans-Bold.ttf", "Liberation Sans:style=Bold", CAIRO_FONT_WEIGHT_BOLD},
+};
+
+// Fontconfig's best match for `pattern`, for machines where the font is installed elsewhere.
+std::string MatchWithFontconfig(const char* pattern)
+{
+	std::string file;
+	FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+	if (query == nullptr)
+		return file;
+	FcConfigSubstitute(nullptr, query, FcMatchPattern);
+	FcDefaultSubstitute(query);
+	FcResult result = FcResultNoMatch;
+	FcPattern* match = FcFontMatch(nullptr, query, &result);
+	FcChar8* path = nullptr;
+	if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+		file = reinterpret_cast<const char*>(path);
+	if (match != nullptr)
+		FcPatternDestroy(match);
+	FcPatternDestroy(query);
+	return file;
+}
+
+class FontCache {
+public:
+	static FontCache& Get()
+	{
+		// Never destroyed: scaled fonts stay valid for threads that outlive static destruction.
+		static FontCache* cache = new FontCache;
+		return *cache;
+	}
+
+	cairo_scaled_font_t* Scaled(FaceStyle style, float size)
+	{
+		const auto key = std::make_pair(static_cast<int>(style), std::lround(size * 64));
+		std::lock_guard lock(fMutex);
+		auto found = fScaled.find(key);
+		if (found != fScaled.end())
+			return found->second;
+		cairo_matrix_t fontMatrix;
+		cairo_matrix_t identity;
+		cairo_matrix_init_scale(&fontMatrix, size, size);
+		cairo_matrix_init_identity(&identity);
+		cairo_scaled_font_t* font =
+			cairo_scaled_font_create(Face(style), &fontMatrix, &identity, fOptions);
+		fScaled.emplace(key, font);
+		return font;
+	}
+
+	const std::string& File(FaceStyle style) { return fFaces[Index(style)].file; }
+
+	// Advances of the ASCII characters in `font`. With hinted metrics a text's advance is the
+	// sum of its glyphs' whole-pixel advances, so plain ASCII text (labels, menu items by the
+	// hundred thousand) is measured by table instead of by shaping.
+	const std::array<float, 128>& AsciiAdvances(cairo_scaled_font_t* font)
+	{
+		std::lock_guard lock(fMutex);
+		auto found = fAdvances.find(font);
+		if (found != fAdvances.end())
+			return found->second;
+		std::array<float, 128> advances{};
+		for (int c = 0x20; c < 0x7f; c++) {
+			const char text[2] = {static_cast<char>(c), '\0'};
+			cairo_text_extents_t extents;
+			cairo_scaled_font_text_extents(font, text, &extents);
+			advances[c] = static_cast<float>(extents.x_advance);
+		}
+		return fAdvances.emplace(font, advances).first->second;
+	}
+
+private:
+	struct LoadedFace {
+		std::string file;
+		cairo_font_face_t* face = nullptr;
+	};
+
+	FontCache()
+	{
+		fOptions = cairo_font_options_create();
+		// Grey antialiasing with slight hinting, and advances rounded to whole pixels, so that
+		// text widths are integers and labels line up with the pixel grid.
+		cairo_font_options_set_antialias(fOptions, CAIRO_ANTIALIAS_GRAY);
+		cairo_font_options_set_hint_style(fOptions, CAIRO_HINT_STYLE_SLIGHT);
+		cairo_font_options_set_hint_metrics(fOptions, CAIRO_HINT_METRICS_ON);
+		for (int i = 0; i < 2; i++)
+			fFaces[i] = Load(kSources[i]);
+	}
+
+	static int Index(FaceStyle style) { return style == FaceStyle::Bold ? 1 : 0; }
+
+	cairo_font_face_t* Face(FaceStyle style) { return fFaces[Index(style)].face; }
+
+	static LoadedFace Load(const FaceSource& source)
+	{
+		LoadedFace loaded;
+		std::string file = std::string(kFontDirectory) + "/" + source.fileName;
+		if (access(file.c_str(), R_OK) != 0) {
+			file = MatchWithFontconfig(source.fontconfigPattern);
+			std::fprintf(stderr, "scanwright: %s/%s is missing; using %s\n", kFontDirectory,
+				source.fileName, file.empty() ? "the default sans-serif face" : file.c_str());
+		}
+		if (file.empty()) {
+			loaded.face =
+				cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, source.weight);
+			return loaded;
+		}
+		FcPattern* pattern = FcPatternCreate();
+		FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
+		FcPatternAddInteger(pattern, FC_INDEX, 0);
+		loaded.face = cairo_ft_font_face_create_for_pattern(pattern);
+		FcPatternDestroy(pattern);
+		loaded.file = file;
+		return loaded;
+	}
+
+	std::mutex fMutex;
+	cairo_font_options_t* fOptions = nullptr;
+	LoadedFace fFaces[2];
+	std::map<std::pair<int, long>, cairo_scaled_font_t*> fScaled;
+	std::map<cairo_scaled_font_t*, std::array<float, 128>> fAdvances;
+};
+
+}  // namespace
+
+cairo_scaled_font_t* ScaledFont(FaceStyle style, float size)
+{
+	return FontCache::Get().Scaled(style, size);
+}
+
+const std::string& FontFile(FaceStyle style)
+{
+	return FontCache::Get().File(style);
+}
+
+float TextWidth(FaceStyle style, float size, std::string_view text)
+{
+	if (text.empty())
+		return 0;
+	cairo_scaled_font_t* font = ScaledFont(style, size);
+	const bool printableAscii = std::all_of(text.begin(), text.end(),
+		[](char c) { return c >= 0x20 && c < 0x7f; });
+	if (printableAscii) {
+		const std::array<float, 128>& advances = FontCache::Get().AsciiAdvances(font);
+		float width = 0;
+		for (char c : text)
+			width += advances[static_cast<unsigned char>(c)];
+		return width;
+	}
+	const std::string valid = ValidUtf8(text);
+	cairo_text_extents_t extents;
+	cairo_scaled_font_text_extents(font, valid.c_str(), &extents);
+	return static_cast<float>(extents.x_advance);
+}
+
+FontMetrics Metrics(FaceStyle style, float size)
+{
+	cairo_scaled_font_t* font = ScaledFont(style, size);
+	cairo_font_extents_t extents;
+	cairo_scaled_font_extents(font, &extents);
+	cairo_text_extents_t capital;
+	cairo_scaled_font_text_extents(font, "H", &capital);
+	FontMetrics metrics;
+	metrics.ascent = static_cast<float>(extents.ascent);
+	metrics.descent = static_cast<float>(extents.descent);
+	metrics.leading =
+		std::max(0.0f, static_cast<float>(extents.height - extents.ascent - extents.descent));
+	metrics.capHeight = static_cast<float>(std::ceil(-capital.y_bearing));
+	return metrics;
+}
+
+std::vector<float> CharacterOffsets(FaceStyle style, float size, std::string_view text)
+{
+	std::vector<float> offsets(text.size() + 1, 0.0f);
+	if (text.empty())
+		return offsets;
+	cairo_scaled_font_t* font = ScaledFont(style, size);
+	cairo_glyph_t* glyphs = nullptr;
+	int glyphCount = 0;
+	cairo_text_cluster_t* clusters = nullptr;
+	int clusterCount = 0;
+	cairo_text_cluster_flags_t flags{};
+	cairo_status_t status = cairo_scaled_font_text_to_glyphs(font, 0, 0, text.data(),
+		static_cast<int>(text.size()), &glyphs, &glyphCount, &clusters, &clusterCount, &flags);
+	if (status != CAIRO_STATUS_SUCCESS) {
+		// Malformed text: measure prefix by prefix, slowly but correctly.
+		for (size_t i = 1; i <= text.size(); i++)
+			offsets[i] = TextWidth(style, size, text.substr(0, CharacterStart(text, i)));
+		return offsets;
+	}
+	size_t byte = 0;
+	int glyph = 0;
+	float x = 0;
+	for (int c = 0; c < clusterCount; c++) {
+		for (int i = 0; i < clusters[c].num_bytes; i++)
+			offsets[byte + i] = x;
+		byte += clusters[c].num_bytes;
+		cairo_text_extents_t extents;
+		cairo_scaled_font_glyph_extents(font, glyphs + glyph, clusters[c].num_glyphs, &extents);
+		x += static_cast<float>(extents.x_advance);
+		glyph += clusters[c].num_glyphs;
+	}
+	offsets[text.size()] = x;
+	cairo_glyph_free(glyphs);
+	cairo_text_cluster_free(clusters);
+	return offsets;
+}
+
+}  // namespace kit

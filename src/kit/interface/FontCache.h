@@ -1,0 +1,47 @@
+// Kit-internal: the two faces of the kit's fonts, loaded once per process, and the cairo scaled
+// fonts that both measure and draw text, so that a width measured is the width drawn.
+#pragma once
+
+#include <SupportDefs.h>
+
+#include <cairo.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class BFont;
+
+namespace kit {
+
+struct FontMetrics {
+	float ascent = 0;
+	float descent = 0;
+	float leading = 0;
+	// Height of a capital letter above the baseline, in whole pixels.
+	float capHeight = 0;
+};
+
+enum class FaceStyle {
+	Regular,
+	Bold,
+};
+
+FaceStyle StyleOf(const BFont& font);
+
+// The scaled font for `style` at `size` pixels; owned by the cache, valid for the process's
+// lifetime, safe to use from any thread.
+cairo_scaled_font_t* ScaledFont(FaceStyle style, float size);
+// The file the face was loaded from (empty when no font file could be found).
+const std::string& FontFile(FaceStyle style);
+
+// Width of `text` (any bytes: malformed UTF-8 is measured as U+FFFD) in pixels.
+float TextWidth(FaceStyle style, float size, std::string_view text);
+FontMetrics Metrics(FaceStyle style, float size);
+
+// The x offset of every character boundary of `text` (valid UTF-8): element i is the offset
+// of the boundary at byte i when i starts a character, so offsets.size() == text.size() + 1
+// and offsets.back() is the text's width. Entries inside a character repeat its start.
+std::vector<float> CharacterOffsets(FaceStyle style, float size, std::string_view text);
+
+}  // namespace kit

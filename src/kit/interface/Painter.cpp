@@ -1,0 +1,139 @@
+#include "Painter.h"
+
+#include "FontCache.h"
+#include "Utf8.h"
+
+#include <algorithm>
+#include <string>
+
+namespace kit {
+
+Painter::Painter(cairo_surface_t* target) : fCairo(cairo_create(target))
+{
+	cairo_set_line_width(fCairo, 1.0);
+	cairo_set_antialias(fCairo, CAIRO_ANTIALIAS_DEFAULT);
+	cairo_save(fCairo);
+}
+
+Painter::~Painter()
+{
+	cairo_destroy(fCairo);
+}
+
+void Painter::SetView(BPoint origin, BRect clip)
+{
+	for (; fPushed > 0; fPushed--)
+		cairo_restore(fCairo);
+	cairo_restore(fCairo);
+	cairo_save(fCairo);
+	cairo_rectangle(fCairo, clip.left, clip.top, clip.Width() + 1, clip.Height() + 1);
+	cairo_clip(fCairo);
+	cairo_translate(fCairo, origin.x, origin.y);
+}
+
+void Painter::PushClip(BRect rect)
+{
+	cairo_save(fCairo);
+	fPushed++;
+	cairo_rectangle(fCairo, rect.left, rect.top, rect.Width() + 1, rect.Height() + 1);
+	cairo_clip(fCairo);
+}
+
+void Painter::PopClip()
+{
+	if (fPushed == 0)
+		return;
+	cairo_restore(fCairo);
+	fPushed--;
+}
+
+void Painter::SetColor(rgb_color color)
+{
+	// Alpha is ignored: controls paint opaque colours, as a fill colour with alpha 0 is still
+	// meant to be seen.
+	cairo_set_source_rgb(fCairo, color.red / 255.0, color.green / 255.0, color.blue / 255.0);
+}
+
+void Painter::FillRect(BRect rect)
+{
+	if (!rect.IsValid())
+		return;
+	cairo_rectangle(fCairo, rect.left, rect.top, rect.Width() + 1, rect.Height() + 1);
+	cairo_fill(fCairo);
+}
+
+void Painter::StrokeRect(BRect rect)
+{
+	if (!rect.IsValid())
+		return;
+	cairo_rectangle(fCairo, rect.left + 0.5, rect.top + 0.5, rect.Width(), rect.Height());
+	cairo_stroke(fCairo);
+}
+
+void Painter::StrokeLine(BPoint from, BPoint to)
+{
+	if (from.x == to.x || from.y == to.y) {
+		FillRect(BRect(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
+			std::max(from.y, to.y)));
+		return;
+	}
+	cairo_move_to(fCairo, from.x + 0.5, from.y + 0.5);
+	cairo_line_to(fCairo, to.x + 0.5, to.y + 0.5);
+	cairo_set_line_cap(fCairo, CAIRO_LINE_CAP_SQUARE);
+	cairo_stroke(fCairo);
+	cairo_set_line_cap(fCairo, CAIRO_LINE_CAP_BUTT);
+}
+
+namespace {
+
+void EllipsePath(cairo_t* cairo, BRect rect, double inset)
+{
+	const double width = rect.Width() + 1 - 2 * inset;
+	const double height = rect.Height() + 1 - 2 * inset;
+	if (width <= 0 || height <= 0)
+		return;
+	cairo_save(cairo);
+	cairo_translate(cairo, rect.left + inset + width / 2, rect.top + inset + height / 2);
+	cairo_scale(cairo, width / 2, height / 2);
+	cairo_new_sub_path(cairo);
+	cairo_arc(cairo, 0, 0, 1, 0, 2 * 3.14159265358979323846);
+	cairo_restore(cairo);
+}
+
+}  // namespace
+
+void Painter::FillEllipse(BRect rect)
+{
+	EllipsePath(fCairo, rect, 0);
+	cairo_fill(fCairo);
+}
+
+void Painter::StrokeEllipse(BRect rect)
+{
+	EllipsePath(fCairo, rect, 0.5);
+	cairo_stroke(fCairo);
+}
+
+void Painter::FillTriangle(BPoint a, BPoint b, BPoint c)
+{
+	cairo_move_to(fCairo, a.x + 0.5, a.y + 0.5);
+	cairo_line_to(fCairo, b.x + 0.5, b.y + 0.5);
+	cairo_line_to(fCairo, c.x + 0.5, c.y + 0.5);
+	cairo_close_path(fCairo);
+	cairo_fill_preserve(fCairo);
+	cairo_stroke(fCairo);
+}
+
+void Painter::DrawString(const BFont& font, std::string_view text, BPoint baseline)
+{
+	if (text.empty())
+		return;
+	const std::string valid = ValidUtf8(text);
+	cairo_set_scaled_font(fCairo, ScaledFont(StyleOf(font), font.Size()));
+	// The baseline is the bottom edge of the row `baseline.y`.
+	cairo_move_to(fCairo, baseline.x, baseline.y + 1);
+	cairo_show_text(fCairo, valid.c_str());
+	cairo_new_path(fCairo);
+}
+
+}  // namespace kit

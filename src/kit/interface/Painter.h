@@ -1,0 +1,48 @@
+// Kit-internal: drawing into a window's (or pop-up's) image with cairo, in the kit's pixel
+// convention: coordinates name pixels, and rectangles include their right and bottom edges, so
+// FillRect(BRect(0, 0, 9, 9)) fills 10 by 10 pixels.
+#pragma once
+
+#include <Font.h>
+#include <GraphicsDefs.h>
+#include <Rect.h>
+
+#include <cairo.h>
+
+#include <string_view>
+
+namespace kit {
+
+class Painter {
+public:
+	explicit Painter(cairo_surface_t* target);
+	~Painter();
+
+	Painter(const Painter&) = delete;
+	Painter& operator=(const Painter&) = delete;
+
+	// Makes `origin` (in the target's coordinates) the point (0, 0) and allows drawing only
+	// inside `clip` (also in the target's coordinates). Drops every clip pushed before.
+	void SetView(BPoint origin, BRect clip);
+	// Narrows drawing to `rect` (current coordinates) until the matching PopClip.
+	void PushClip(BRect rect);
+	void PopClip();
+
+	void SetColor(rgb_color color);
+	void FillRect(BRect rect);
+	void StrokeRect(BRect rect);
+	void StrokeLine(BPoint from, BPoint to);
+	void FillEllipse(BRect rect);
+	void StrokeEllipse(BRect rect);
+	void FillTriangle(BPoint a, BPoint b, BPoint c);
+	// Draws `text` with its baseline on the pixel row `baseline.y`, starting at `baseline.x`.
+	void DrawString(const BFont& font, std::string_view text, BPoint baseline);
+
+	cairo_t* Context() const { return fCairo; }
+
+private:
+	cairo_t* fCairo = nullptr;
+	int fPushed = 0;
+};
+
+}  // namespace kit

@@ -1,0 +1,152 @@
+// scanwright-screen-guard: started by the screen driver before it tries a new mode, never by
+// hand. It holds the mode shown before the trial and puts it back when the program that started
+// it goes away without ending the trial, or when the trial outlasts its limit. The program ends
+// the trial by writing one byte on the line it gave the guard as file descriptor 3.
+#include "screen/randr/ModeLine.h"
+#include "screen/randr/RandRScreen.h"
+#include "screen/randr/TrialGuard.h"
+#include "screen/randr/XConnection.h"
+
+#include <OS.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kName[] = "scanwright-screen-guard";
+constexpr long kMaxLimitMs = 24L * 60 * 60 * 1000;
+
+struct Options {
+	std::string display;
+	long limitMs = 0;
+	display_timing previous;
+};
+
+int usage(const char* problem)
+{
+	fprintf(stderr, "%s: %s\n", kName, problem);
+	fprintf(stderr, "usage: %s --display NAME --limit-ms MS --mode \"MODE LINE\" "
+		"(started by the screen driver, with its line on descriptor %d)\n", kName,
+		kit::TrialGuard::kLineFd);
+	return 2;
+}
+
+bool parse_options(int argc, char** argv, Options* options, std::string* problem)
+{
+	bool haveDisplay = false;
+	bool haveLimit = false;
+	bool haveMode = false;
+	for (int i = 1; i < argc; i++) {
+		std::string option = argv[i];
+		if (i + 1 >= argc) {
+			*problem = "missing value after " + option;
+			return false;
+		}
+		std::string value = argv[++i];
+		if (option == "--display") {
+			options->display = value;
+			haveDisplay = true;
+		} else if (option == "--limit-ms") {
+			char* end = nullptr;
+			errno = 0;
+			options->limitMs = strtol(value.c_str(), &end, 10);
+			if (errno != 0 || end == value.c_str() || *end != '\0' || options->limitMs <= 0
+				|| options->limitMs > kMaxLimitMs) {
+				*problem = "bad --limit-ms \"" + value + "\"";
+				return false;
+			}
+			haveLimit = true;
+		} else if (option == "--mode") {
+			if (kit::parse_mode_line(value, &options->previous) != B_OK) {
+				*problem = "bad --mode \"" + value + "\"";
+				return false;
+			}
+			haveMode = true;
+		} else {
+			*problem = "unknown option " + option;
+			return false;
+		}
+	}
+	if (!haveDisplay || !haveLimit || !haveMode) {
+		*problem = "--display, --limit-ms and --mode are all needed";
+		return false;
+	}
+	return true;
+}
+
+enum class Ending { Released, ProgramGone, TimedOut };
+
+Ending watch(int line, long limitMs)
+{
+	bigtime_t deadline = system_time() + static_cast<bigtime_t>(limitMs) * 1000;
+	for (;;) {
+		bigtime_t left = deadline - system_time();
+		if (left <= 0)
+			return Ending::TimedOut;
+		pollfd watched{line, POLLIN, 0};
+		int polled = poll(&watched, 1, static_cast<int>((left + 999) / 1000));
+		if (polled < 0 && errno == EINTR)
+			continue;
+		if (polled == 0)
+			continue;
+		char byte = 0;
+		ssize_t got = read(line, &byte, 1);
+		if (got < 0 && errno == EINTR)
+			continue;
+		if (got == 1 && byte == kit::TrialGuard::kReleaseByte)
+			return Ending::Released;
+		// End of file, a reset or a stray byte: the program is gone or no longer speaks to us.
+		return Ending::ProgramGone;
+	}
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+	// The program's standard error may be a pipe nobody reads once it is gone.
+	signal(SIGPIPE, SIG_IGN);
+
+	Options options;
+	std::string problem;
+	if (!parse_options(argc, argv, &options, &problem))
+		return usage(problem.c_str());
+
+	kit::XConnection connection(options.display.c_str());
+	if (!connection.IsOpen()) {
+		fprintf(stderr, "%s: cannot open the X display %s\n", kName, options.display.c_str());
+		return 1;
+	}
+	kit::RandRScreen screen(connection);
+
+	const int line = kit::TrialGuard::kLineFd;
+	if (write(line, &kit::TrialGuard::kReadyByte, 1) != 1) {
+		fprintf(stderr, "%s: no program to guard (descriptor %d: %s)\n", kName, line,
+			strerror(errno));
+		return 2;
+	}
+
+	Ending ending = watch(line, options.limitMs);
+	if (ending == Ending::Released)
+		return 0;
+
+	status_t status = screen.SetMode(options.previous);
+	const char* why = ending == Ending::TimedOut ? "the trial of a new mode was not ended in time"
+		: "the program ended during the trial of a new mode";
+	if (status != B_OK) {
+		fprintf(stderr, "%s: %s, and the previous mode could not be put back: %s\n", kName, why,
+			screen.LastError().c_str());
+		return 1;
+	}
+	fprintf(stderr, "%s: %s; the previous mode is back (%ux%u)\n", kName, why,
+		options.previous.h_display, options.previous.v_display);
+	return 0;
+}

@@ -1,0 +1,118 @@
+#include "DummyXorg.h"
+
+#include "ChildProcess.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <sys/wait.h>
+
+namespace DummyXorg {
+
+namespace {
+
+constexpr int kStartTimeoutMs = 30000;
+
+pid_t gPid = -1;
+std::string gDirectory;
+std::string gDisplay;
+
+constexpr char kConfig[] = R"(Section "ServerFlags"
+	Option "AutoAddDevices" "false"
+	Option "AutoEnableDevices" "false"
+	Option "DontVTSwitch" "true"
+EndSection
+
+Section "Device"
+	Identifier "dummy"
+	Driver "dummy"
+	VideoRam 256000
+EndSection
+
+Section "Monitor"
+	Identifier "monitor"
+	HorizSync 5.0 - 1000.0
+	VertRefresh 5.0 - 1000.0
+EndSection
+
+Section "Screen"
+	Identifier "screen"
+	Device "dummy"
+	Monitor "monitor"
+	DefaultDepth 24
+	SubSection "Display"
+		Depth 24
+		Modes "1024x768"
+		Virtual 4096 4096
+	EndSubSection
+EndSection
+)";
+
+std::string read_file(const std::string& path)
+{
+	std::ifstream file(path);
+	std::stringstream text;
+	text << file.rdbuf();
+	return text.str();
+}
+
+void stop()
+{
+	stop_child(gPid, SIGTERM);
+	gPid = -1;
+	if (!gDirectory.empty()) {
+		std::error_code ignored;
+		std::filesystem::remove_all(gDirectory, ignored);
+		gDirectory.clear();
+	}
+}
+
+}  // namespace
+
+bool Start()
+{
+	char pattern[] = "/tmp/scanwright-xorg-XXXXXX";
+	if (mkdtemp(pattern) == nullptr) {
+		perror("mkdtemp");
+		return false;
+	}
+	gDirectory = pattern;
+	atexit(stop);
+	std::string config = gDirectory + "/xorg.conf";
+	std::string configDirectory = gDirectory + "/xorg.conf.d";
+	std::string logPath = gDirectory + "/Xorg.log";
+	std::string outputPath = gDirectory + "/Xorg.output";
+	std::filesystem::create_directory(configDirectory);
+	std::ofstream(config) << kConfig;
+
+	std::string number = start_x_server({"Xorg", "-noreset", "-nolisten", "tcp", "+extension",
+		"RANDR", "-config", config, "-configdir", configDirectory, "-logfile", logPath},
+		outputPath, kStartTimeoutMs, &gPid);
+	if (number.empty()) {
+		int status = 0;
+		bool ended = gPid > 0 && waitpid(gPid, &status, WNOHANG) == gPid;
+		if (ended)
+			gPid = -1;
+		std::cerr << "Xorg with the dummy video driver did not start"
+			<< (ended && WIFEXITED(status) && WEXITSTATUS(status) == 127 ? " (no Xorg on PATH)" : "")
+			<< "; tools/install-deps installs xserver-xorg-core and xserver-xorg-video-dummy. "
+			"Its log:\n" << read_file(logPath) << read_file(outputPath);
+		stop();
+		return false;
+	}
+	gDisplay = ":" + number;
+	setenv("DISPLAY", gDisplay.c_str(), 1);
+	return true;
+}
+
+const std::string& Display()
+{
+	return gDisplay;
+}
+
+}  // namespace DummyXorg

@@ -1,0 +1,117 @@
+#include "RandRTestSupport.h"
+
+#include <Screen.h>
+#include <ScreenDriver.h>
+// Xlib's headers define None, which GoogleTest's headers use as a name: they come last.
+#include <randr/RandRDriver.h>
+
+#include <cstdlib>
+#include <ostream>
+
+namespace {
+
+constexpr bigtime_t kPollInterval = 20'000;
+
+}  // namespace
+
+display_mode mode_of(const display_timing& timing)
+{
+	display_mode mode;
+	mode.timing = timing;
+	mode.space = B_RGBA32;
+	mode.virtual_width = timing.h_display;
+	mode.virtual_height = timing.v_display;
+	mode.flags = B_SCROLL | B_8_BIT_DAC | B_HARDWARE_CURSOR | B_PARALLEL_ACCESS;
+	return mode;
+}
+
+display_mode preset_640x480()
+{
+	return mode_of({31500, 640, 656, 720, 840, 480, 481, 484, 500,
+		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC});
+}
+
+display_mode mode_1280x1024()
+{
+	return mode_of({108000, 1280, 1328, 1440, 1688, 1024, 1025, 1028, 1066,
+		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC});
+}
+
+bool trial_running()
+{
+	auto* driver = dynamic_cast<kit::RandRDriver*>(&kit::screen_driver());
+	if (driver == nullptr) {
+		fprintf(stderr, "the screen driver is \"%s\", not randr\n", kit::screen_driver().Name());
+		abort();
+	}
+	return driver->TrialRunning();
+}
+
+ScreenSummary summarize(const XrandrReport& report)
+{
+	ScreenSummary summary;
+	summary.width = report.width;
+	summary.height = report.height;
+	for (const XrandrMode& mode : report.modes) {
+		summary.modes.push_back(mode.name);
+		if (mode.current)
+			summary.current = mode.name + " " + mode.id + " " + mode.summary;
+	}
+	return summary;
+}
+
+void PrintTo(const ScreenSummary& summary, std::ostream* out)
+{
+	*out << summary.width << "x" << summary.height << ", current " << summary.current << ", "
+		<< summary.modes.size() << " modes";
+}
+
+bool wait_until(const std::function<bool()>& condition, bigtime_t timeout)
+{
+	bigtime_t deadline = system_time() + timeout;
+	while (!condition()) {
+		if (system_time() > deadline)
+			return false;
+		snooze(kPollInterval);
+	}
+	return true;
+}
+
+std::string built_command(const char* name)
+{
+	const char* directory = getenv("SCANWRIGHT_BIN_DIR");
+	return std::string(directory != nullptr ? directory : SW_BINARY_DIR) + "/" + name;
+}
+
+void RandRTest::SetUp()
+{
+	StartMode();
+	ASSERT_FALSE(trial_running());
+}
+
+void RandRTest::TearDown()
+{
+	{
+		BScreen screen(B_MAIN_SCREEN_ID);
+		display_mode start = StartMode();
+		EXPECT_EQ(screen.SetMode(&start), B_OK);
+	}
+	EXPECT_FALSE(trial_running());
+	XrandrReport report = read_xrandr();
+	EXPECT_TRUE(report.Named("scanwright-").empty()) << report.text;
+	EXPECT_EQ(report.width, StartMode().virtual_width);
+}
+
+const display_mode& RandRTest::StartMode()
+{
+	static const display_mode start = CurrentMode();
+	return start;
+}
+
+display_mode RandRTest::CurrentMode()
+{
+	BScreen screen(B_MAIN_SCREEN_ID);
+	display_mode mode;
+	EXPECT_EQ(screen.GetMode(&mode), B_OK);
+	return mode;
+}

@@ -1,0 +1,51 @@
+// What the RandR tests share: the modes they try, the driver under test, and a fixture that
+// starts and ends every test at the server's start mode with no mode of ours left behind.
+#pragma once
+
+#include "XrandrReport.h"
+
+#include <Accelerant.h>
+#include <OS.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The 640 x 480 preset as Apply builds it: 31.5 MHz, 640 656 720 840, 480 481 484 500,
+// positive syncs, 32 bits per pixel, flags 15.
+display_mode preset_640x480();
+// 1280 x 1024 at 60 Hz: larger than the start mode in both directions.
+display_mode mode_1280x1024();
+display_mode mode_of(const display_timing& timing);
+
+// Whether the process's screen driver, which main made the randr one, runs a trial.
+bool trial_running();
+
+// The screen as far as a change would show: its size, the current mode and every mode's name.
+struct ScreenSummary {
+	unsigned width = 0;
+	unsigned height = 0;
+	std::string current;
+	std::vector<std::string> modes;
+	bool operator==(const ScreenSummary&) const = default;
+};
+ScreenSummary summarize(const XrandrReport& report);
+void PrintTo(const ScreenSummary& summary, std::ostream* out);
+
+// Polls `condition` until it holds or `timeout` microseconds have passed.
+bool wait_until(const std::function<bool()>& condition, bigtime_t timeout);
+
+// The path of a command of the build (SCANWRIGHT_BIN_DIR).
+std::string built_command(const char* name);
+
+class RandRTest : public ::testing::Test {
+protected:
+	void SetUp() override;
+	void TearDown() override;
+
+	// The server's mode when the tests began (the configuration's 1024x768).
+	static const display_mode& StartMode();
+	static display_mode CurrentMode();
+};

@@ -1,0 +1,85 @@
+// Workspaces on the X server: the window manager's desktops (a real one, Openbox, with its four
+// desktops), and a single workspace once it has died and left its properties on the root window.
+#include "ChildProcess.h"
+#include "RandRTestSupport.h"
+
+#include <Screen.h>
+#include <ScreenDriver.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr bigtime_t kWindowManagerStartTimeout = 20'000'000;
+
+// What another client reads from the root window: "_NET_CURRENT_DESKTOP(CARDINAL) = 2".
+std::string root_property(const char* name)
+{
+	std::string command = std::string("xprop -root ") + name + " 2>&1";
+	FILE* pipe = popen(command.c_str(), "r");
+	std::string text;
+	char buffer[256];
+	while (pipe != nullptr && fgets(buffer, sizeof buffer, pipe) != nullptr)
+		text += buffer;
+	if (pipe != nullptr)
+		pclose(pipe);
+	return text;
+}
+
+class WorkspacesWithAWindowManager : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		std::string directory = getenv("XDG_RUNTIME_DIR");
+		std::string ready = directory + "/openbox.ready";
+		std::filesystem::remove(ready);
+		// Openbox runs its start-up command once it handles requests; the desktop properties an
+		// earlier one left on the root window say nothing about that.
+		fWindowManager = spawn_child({"openbox", "--sm-disable", "--startup", "touch " + ready},
+			directory + "/openbox.output");
+		bool started = fWindowManager > 0 && wait_until([&] {
+			return std::filesystem::exists(ready);
+		}, kWindowManagerStartTimeout);
+		ASSERT_TRUE(started) << "openbox did not start (tools/install-deps installs it)";
+	}
+
+	void TearDown() override { stop_child(fWindowManager, SIGTERM); }
+
+	pid_t fWindowManager = -1;
+};
+
+TEST_F(WorkspacesWithAWindowManager, AreItsDesktops)
+{
+	EXPECT_EQ(count_workspaces(), 4);
+
+	for (int32 desktop : {2, 3, 0}) {
+		EXPECT_EQ(kit::screen_driver().ActivateWorkspace(desktop), B_OK);
+		EXPECT_EQ(current_workspace(), desktop);
+		EXPECT_EQ(root_property("_NET_CURRENT_DESKTOP"),
+			"_NET_CURRENT_DESKTOP(CARDINAL) = " + std::to_string(desktop) + "\n");
+	}
+	for (int32 missing : {4, -1})
+		EXPECT_EQ(kit::screen_driver().ActivateWorkspace(missing), B_BAD_INDEX) << missing;
+	EXPECT_EQ(current_workspace(), 0);
+}
+
+TEST_F(WorkspacesWithAWindowManager, AreOneOnceItHasDied)
+{
+	activate_workspace(1);
+	ASSERT_EQ(current_workspace(), 1);
+	stop_child(fWindowManager, SIGKILL);
+	fWindowManager = -1;
+
+	// Its desktops are still named on the root window, by a window manager that is gone.
+	EXPECT_EQ(root_property("_NET_NUMBER_OF_DESKTOPS"), "_NET_NUMBER_OF_DESKTOPS(CARDINAL) = 4\n");
+	EXPECT_EQ(count_workspaces(), 1);
+	EXPECT_EQ(current_workspace(), 0);
+	EXPECT_EQ(kit::screen_driver().ActivateWorkspace(0), B_OK);
+	EXPECT_EQ(kit::screen_driver().ActivateWorkspace(1), B_BAD_INDEX);
+}
+
+}  // namespace
