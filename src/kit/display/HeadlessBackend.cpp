@@ -1,7 +1,6 @@
 #include "HeadlessBackend.h"
 
 #include <mutex>
-#include <vector>
 
 namespace kit {
 namespace {
@@ -62,16 +61,17 @@ public:
 	{
 	}
 
+	// Without a window manager, a window that shows takes the focus and one that hides loses it.
 	void Show() override
 	{
 		fShown = true;
-		fPendingFocus.push_back(true);
+		fSink.FocusEvent(true);
 	}
 
 	void Hide() override
 	{
 		fShown = false;
-		fPendingFocus.push_back(false);
+		fSink.FocusEvent(false);
 	}
 
 	void MoveTo(BPoint leftTop) override { fFrame.OffsetTo(leftTop); }
@@ -82,18 +82,13 @@ public:
 	void Activate() override
 	{
 		if (fShown)
-			fPendingFocus.push_back(true);
+			fSink.FocusEvent(true);
 	}
 
 	int EventFd() const override { return -1; }
 
-	void DispatchEvents() override
-	{
-		std::vector<bool> focus;
-		focus.swap(fPendingFocus);
-		for (bool focused : focus)
-			fSink.FocusEvent(focused);
-	}
+	// Nothing arrives from outside: input comes through the window's queue.
+	void DispatchEvents() override {}
 
 	std::unique_ptr<BackendSurface> CreatePopUp(BRect frame) override
 	{
@@ -119,8 +114,6 @@ private:
 	BackendEventSink& fSink;
 	BRect fFrame;
 	bool fShown = false;
-	// Focus changes that Show, Hide and Activate cause, reported at the next DispatchEvents.
-	std::vector<bool> fPendingFocus;
 };
 
 class HeadlessBackend : public DisplayBackend {

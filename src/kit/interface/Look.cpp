@@ -28,11 +28,6 @@ rgb_color Disabled(rgb_color color, rgb_color background)
 		mix(color.blue, background.blue));
 }
 
-rgb_color Panel()
-{
-	return ui_color(B_PANEL_BACKGROUND_COLOR);
-}
-
 rgb_color Text()
 {
 	return ui_color(B_PANEL_TEXT_COLOR);

@@ -19,13 +19,11 @@ constexpr float kDarken1 = 1.147f;
 constexpr float kDarken2 = 1.295f;
 constexpr float kDarken3 = 1.407f;
 constexpr float kDarken4 = 1.630f;
-constexpr float kDisabledText = 0.5f;
 
 rgb_color Tint(rgb_color color, float tint);
 // The colour in which `color` is drawn on a disabled control over `background`.
 rgb_color Disabled(rgb_color color, rgb_color background);
 
-rgb_color Panel();
 rgb_color Text();
 rgb_color Focus();
 

@@ -19,6 +19,8 @@ namespace {
 constexpr float kBoxTextInset = 5;
 constexpr float kArrowArea = 17;
 constexpr float kVerticalPadding = 5;
+// Room between a label and the menu box when the divider is left where the label puts it.
+constexpr float kLabelGap = 5;
 
 }  // namespace
 
@@ -30,6 +32,8 @@ BMenuField::BMenuField(BRect frame, const char* name, const char* label, BMenu* 
 {
 	if (fMenu != nullptr)
 		fMenu->fField = this;
+	if (!fLabel.empty())
+		fDivider = std::ceil(StringWidth(fLabel.c_str())) + kLabelGap;
 	FitHeightToPreferred();
 }
 

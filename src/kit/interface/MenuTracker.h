@@ -56,7 +56,6 @@ public:
 
 	int32 Highlighted() const;
 	bool IsScrollable() const { return fScrollable; }
-	float ScrollOffset() const { return fScroll; }
 	// Where item `index` shows, in screen coordinates; invalid while it is scrolled away.
 	BRect VisibleItemFrame(int32 index) const;
 	// The turn of the mouse wheel (in notches, fractions allowed) that scrolls item `index` to

@@ -16,6 +16,8 @@ namespace {
 
 // Pixels between the field's frame and its text.
 constexpr float kTextInset = 3;
+// Room between a label and the field when the divider is left where the label puts it.
+constexpr float kLabelGap = 5;
 // Pixels above and below a line of text inside the field.
 constexpr float kVerticalPadding = 6;
 
@@ -52,6 +54,8 @@ BTextControl::BTextControl(BRect frame, const char* name, const char* label, con
 	  fText(SingleLine(text != nullptr ? text : ""))
 {
 	fAnchor = fCaret = static_cast<int32>(fText.size());
+	if (Label()[0] != '\0')
+		fDivider = std::ceil(StringWidth(Label())) + kLabelGap;
 	FitHeightToPreferred();
 }
 

@@ -25,7 +25,8 @@ public:
 	virtual void SetModificationMessage(BMessage* message);
 	BMessage* ModificationMessage() const { return fModificationMessage.get(); }
 
-	// Label left of the divider, text field right of it (in the view's coordinates).
+	// Label left of the divider, text field right of it (in the view's coordinates); at first
+	// the divider leaves just room for the label.
 	virtual void SetDivider(float position);
 	float Divider() const { return fDivider; }
 

@@ -102,20 +102,28 @@ void WindowCore::Wake()
 	fWindow.PostMessage(kMsgWake);
 }
 
+void WindowCore::StateChanged()
+{
+	if (fBackend != nullptr && OnWindowThread())
+		SyncBackend();
+	else
+		Wake();
+}
+
 void WindowCore::MoveTo(BPoint leftTop)
 {
 	if (leftTop == fFrame.LeftTop())
 		return;
 	fFrame.OffsetTo(leftTop);
 	fBackendMoved = true;
-	Wake();
+	StateChanged();
 }
 
 void WindowCore::SetTitle(const char* title)
 {
 	fTitle = title != nullptr ? title : "";
 	fBackendRetitled = true;
-	Wake();
+	StateChanged();
 }
 
 bool WindowCore::Show()
@@ -129,7 +137,7 @@ bool WindowCore::Show()
 	const bool first = !fStarted;
 	fStarted = true;
 	if (!first)
-		Wake();
+		StateChanged();
 	return first;
 }
 
@@ -140,13 +148,13 @@ void WindowCore::Hide()
 	fShown = false;
 	CloseMenu();
 	fMouseView = nullptr;
-	Wake();
+	StateChanged();
 }
 
 void WindowCore::Activate()
 {
 	fActivateWanted = true;
-	Wake();
+	StateChanged();
 }
 
 void WindowCore::SetPulseRate(bigtime_t rate)
@@ -320,7 +328,9 @@ void WindowCore::SyncBackend()
 bool WindowCore::DispatchKitMessage(BMessage* message)
 {
 	fHandled++;
-	Backend();
+	// State changed from other threads reaches the backend before anything else is handled.
+	if (Backend() != nullptr)
+		SyncBackend();
 	switch (message->what) {
 		case B_MOUSE_DOWN:
 		case B_MOUSE_UP:

@@ -120,6 +120,9 @@ public:
 
 private:
 	void Wake();
+	// Hands changed window state to the backend now when on the window's thread, or wakes that
+	// thread to do it.
+	void StateChanged();
 	void SyncBackend();
 	void Paint();
 	void PaintTree(cairo_surface_t* image, BRect dirty);

@@ -1,0 +1,92 @@
+// The kit's fonts: Liberation Sans at 10 pixels and its bold face at 12, measured with the face
+// that draws them.
+#include "FontCache.h"
+#include "Painter.h"
+
+#include <Font.h>
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+TEST(Fonts, SystemFontsAreLiberationSans)
+{
+	EXPECT_EQ(be_plain_font->Size(), 10);
+	EXPECT_EQ(be_plain_font->Face(), B_REGULAR_FACE);
+	EXPECT_EQ(be_bold_font->Size(), 12);
+	EXPECT_EQ(be_bold_font->Face(), B_BOLD_FACE);
+	EXPECT_NE(kit::FontFile(kit::FaceStyle::Regular).find("LiberationSans-Regular"),
+		std::string::npos);
+	EXPECT_NE(kit::FontFile(kit::FaceStyle::Bold).find("LiberationSans-Bold"), std::string::npos);
+}
+
+TEST(Fonts, LabelsFitTheDividersChosenForThem)
+{
+	struct Case {
+		const char* label;
+		const BFont* font;
+		float divider;
+	};
+	const Case cases[] = {
+		{"Pixel Clock:", be_plain_font, 55},
+		{"HSync:", be_plain_font, 35},
+		{"VSync:", be_plain_font, 35},
+		{"SH1:", be_plain_font, 26},
+		{"SH2:", be_plain_font, 25},
+		{"X:", be_plain_font, 12},
+	};
+	for (const Case& c : cases) {
+		const float width = c.font->StringWidth(c.label);
+		std::printf("%-14s %.0f px (divider %.0f)\n", c.label, width, c.divider);
+		EXPECT_LT(width, c.divider) << c.label;
+		EXPECT_GT(width, c.divider - 12) << c.label << ": a face this narrow is not Helvetica's";
+	}
+	EXPECT_GT(be_bold_font->StringWidth("Video Mode:   "), be_plain_font->StringWidth("Video Mode:   "));
+	EXPECT_EQ(be_plain_font->StringWidth("HSync:", 2), be_plain_font->StringWidth("HS"));
+	EXPECT_EQ(be_plain_font->StringWidth(""), 0);
+}
+
+// The ink of a drawn text ends within its measured width.
+TEST(Fonts, MeasuredWidthIsTheDrawnWidth)
+{
+	for (const char* text : {"Pixel Clock:", "HSync:", "1920 x 1080 ~ 60Hz", "h\xc3\xa9llo"}) {
+		cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 20);
+		{
+			kit::Painter painter(image);
+			painter.SetView(BPoint(0, 0), BRect(0, 0, 199, 19));
+			painter.SetColor(make_color(255, 255, 255));
+			painter.FillRect(BRect(0, 0, 199, 19));
+			painter.SetColor(make_color(0, 0, 0));
+			painter.DrawString(*be_plain_font, text, BPoint(0, 14));
+		}
+		cairo_surface_flush(image);
+		const unsigned char* data = cairo_image_surface_get_data(image);
+		const int stride = cairo_image_surface_get_stride(image);
+		int rightmost = -1;
+		for (int y = 0; y < 20; y++) {
+			for (int x = 0; x < 200; x++) {
+				if (data[y * stride + x * 4] < 200)
+					rightmost = std::max(rightmost, x);
+			}
+		}
+		cairo_surface_destroy(image);
+		const float width = be_plain_font->StringWidth(text);
+		EXPECT_GT(rightmost, width - 4) << text;
+		EXPECT_LT(rightmost, width + 1) << text;
+	}
+}
+
+TEST(Fonts, MalformedTextIsMeasuredWithoutHarm)
+{
+	const float before = be_plain_font->StringWidth("1920");
+	EXPECT_GT(be_plain_font->StringWidth("19\xff\xfe" "20"), before);
+	EXPECT_GT(be_plain_font->StringWidth("\xc3"), 0) << "a cut-off sequence shows as U+FFFD";
+	EXPECT_EQ(be_plain_font->StringWidth("1920"), before) << "the font still works afterwards";
+}
+
+}  // namespace
