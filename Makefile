@@ -3,6 +3,7 @@
 PRESET ?= release
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
 .PHONY: all deps configure build run test test-asan test-tsan bench fuzz install clean
 
@@ -30,6 +31,9 @@ test-asan:
 
 test-tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan
+
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # libFuzzer targets (clang, ASan+UBSan), each for FUZZ_SECONDS; tools/fuzz TARGET runs one.
 fuzz: deps

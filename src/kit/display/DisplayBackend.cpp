@@ -2,6 +2,7 @@
 #include "DisplayBackend.h"
 
 #include "HeadlessBackend.h"
+#include "x11/X11Backend.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,9 +25,9 @@ bool Never()
 	return false;
 }
 
-// The backends built into the kit, the preferred ones first. The X11 backend joins this table
-// ahead of "headless", preferred when DISPLAY is set.
+// The backends built into the kit, the preferred ones first: x11 when DISPLAY is set.
 const BackendEntry kBackends[] = {
+	{"x11", X11Backend::Create, x11_display_named},
 	{"headless", CreateHeadlessBackend, Never},
 };
 

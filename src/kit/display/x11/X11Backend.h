@@ -1,0 +1,51 @@
+// Kit-internal: the display backend for a real X server. Each window's thread opens its own
+// connection (X11Window); the backend itself keeps one more, shared under a lock, for what any
+// thread may ask (the screen's size, the beep), and the list of windows that a modal dialog is
+// transient for.
+#pragma once
+
+#include <DisplayBackend.h>
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+class X11Connection;
+
+class X11Backend : public DisplayBackend {
+public:
+	// Null, with one line on standard error, when the display cannot be opened.
+	static std::unique_ptr<DisplayBackend> Create();
+	~X11Backend() override;
+
+	const char* Name() const override { return "x11"; }
+	std::unique_ptr<BackendWindow> CreateWindow(const WindowSpec& spec,
+		BackendEventSink& sink) override;
+	BRect ScreenFrame() override;
+	void Beep() override;
+
+	// The titled windows that exist, oldest first: a modal dialog is transient for the newest.
+	// Any thread.
+	void AddTopLevel(Window window);
+	void RemoveTopLevel(Window window);
+	Window NewestTopLevel() const;
+
+private:
+	X11Backend(std::string displayName, std::unique_ptr<X11Connection> shared);
+
+	// The display every window connects to: the one the backend found at its start.
+	std::string fDisplayName;
+	mutable std::mutex fMutex;
+	std::unique_ptr<X11Connection> fShared;
+	std::vector<Window> fTopLevels;
+};
+
+// Whether an X display is named for this process (DISPLAY is set and not empty).
+bool x11_display_named();
+
+}  // namespace kit

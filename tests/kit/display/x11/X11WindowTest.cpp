@@ -1,0 +1,236 @@
+// The X window behind a kit window, as the server, a window manager and a person see it.
+#include "X11Fixture.h"
+
+#include <AppDefs.h>
+#include <InterfaceDefs.h>
+#include <Window.h>
+#include <x11/X11Connection.h>
+
+#include <XScreenshot.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <cstring>
+
+#include <poll.h>
+#include <unistd.h>
+
+using kit::testing::CairoImage;
+
+TEST_F(X11BackendTest, WindowCoversTheInclusiveFrameAndCarriesItsIdentity)
+{
+	auto window = MakeWindow(BRect(100, 50, 500, 275), kit::WindowKind::Normal, "Scanwright");
+	Window handle = ShowAndFind(*window, "Scanwright");
+	ASSERT_NE(handle, None);
+
+	EXPECT_EQ(client->Frame(handle), BRect(100, 50, 500, 275));
+	EXPECT_EQ(window->Frame(), BRect(100, 50, 500, 275));
+	EXPECT_EQ(client->Class(handle), std::make_pair(std::string("scanwright"),
+		std::string("scanwright")));
+	EXPECT_EQ(client->Property32(handle, "_NET_WM_PID"), std::vector<long>{getpid()});
+	EXPECT_EQ(client->AtomProperty(handle, "WM_PROTOCOLS"),
+		std::vector<std::string>{"WM_DELETE_WINDOW"});
+	EXPECT_EQ(client->AtomProperty(handle, "_NET_WM_WINDOW_TYPE"),
+		std::vector<std::string>{"_NET_WM_WINDOW_TYPE_NORMAL"});
+
+	XSizeHints hints{};
+	long supplied = 0;
+	ASSERT_NE(XGetWMNormalHints(client->Get(), handle, &hints, &supplied), 0);
+	EXPECT_EQ(hints.win_gravity, StaticGravity);
+	EXPECT_EQ(hints.min_width, 401);
+	EXPECT_EQ(hints.max_width, 401);
+	EXPECT_EQ(hints.min_height, 226);
+	EXPECT_EQ(hints.max_height, 226);
+	EXPECT_NE(hints.flags & USPosition, 0);
+}
+
+TEST_F(X11BackendTest, HalfPixelFramesGoToTheNearestPixel)
+{
+	auto window = MakeWindow(BRect(249.5, 249.5, 549.5, 349.5), kit::WindowKind::Normal,
+		"Centred");
+	Window handle = ShowAndFind(*window, "Centred");
+	ASSERT_NE(handle, None);
+	EXPECT_EQ(client->Frame(handle), BRect(250, 250, 550, 350));
+	EXPECT_EQ(window->Frame(), BRect(250, 250, 550, 350));
+}
+
+TEST_F(X11BackendTest, ModalWindowIsADialogTransientForTheNewestWindow)
+{
+	auto main = MakeWindow(BRect(0, 0, 400, 225), kit::WindowKind::Normal, "Main");
+	Window mainHandle = ShowAndFind(*main, "Main");
+	auto modal = MakeWindow(BRect(100, 100, 400, 200), kit::WindowKind::Modal, "Question");
+	Window modalHandle = ShowAndFind(*modal, "Question");
+	ASSERT_NE(modalHandle, None);
+
+	EXPECT_EQ(client->TransientFor(modalHandle), mainHandle);
+	EXPECT_EQ(client->AtomProperty(modalHandle, "_NET_WM_WINDOW_TYPE"),
+		std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+	EXPECT_EQ(client->AtomProperty(modalHandle, "_NET_WM_STATE"),
+		std::vector<std::string>{"_NET_WM_STATE_MODAL"});
+	// The dialog asks a window manager for no close button.
+	std::vector<long> motif = client->Property32(modalHandle, "_MOTIF_WM_HINTS");
+	ASSERT_EQ(motif.size(), 5u);
+	EXPECT_EQ(motif[1], 4) << "moving is the only function offered";
+	EXPECT_EQ(client->Stacking().back(), modalHandle);
+	// Without a window manager the new dialog takes the keyboard.
+	EXPECT_TRUE(PumpUntil(*modal, [&] { return client->Focus() == modalHandle; }));
+}
+
+TEST_F(X11BackendTest, CloseButtonAndShortcutsAskToCloseOnlyAClosableWindow)
+{
+	auto window = MakeWindow(BRect(10, 10, 210, 110), kit::WindowKind::Normal, "Closable");
+	Window handle = ShowAndFind(*window, "Closable");
+	ASSERT_TRUE(PumpUntil(*window, [&] { return client->Focus() == handle; }));
+
+	XEvent close{};
+	close.xclient.type = ClientMessage;
+	close.xclient.window = handle;
+	close.xclient.message_type = XInternAtom(client->Get(), "WM_PROTOCOLS", False);
+	close.xclient.format = 32;
+	close.xclient.data.l[0] = static_cast<long>(XInternAtom(client->Get(), "WM_DELETE_WINDOW",
+		False));
+	XSendEvent(client->Get(), handle, False, NoEventMask, &close);
+	input->Key("ctrl+w");
+	input->Key("alt+w");
+	ASSERT_TRUE(Settle(*window, handle));
+	EXPECT_EQ(sink.Of(SinkEvent::Close).size(), 3u);
+	EXPECT_TRUE(sink.Inputs(B_KEY_DOWN).empty()) << "the shortcuts are not typed";
+
+	auto modal = MakeWindow(BRect(50, 50, 350, 150), kit::WindowKind::Modal, "Dialog");
+	Window modalHandle = ShowAndFind(*modal, "Dialog");
+	ASSERT_TRUE(PumpUntil(*modal, [&] { return client->Focus() == modalHandle; }));
+	sink.Clear();
+	close.xclient.window = modalHandle;
+	XSendEvent(client->Get(), modalHandle, False, NoEventMask, &close);
+	input->Key("alt+w");
+	ASSERT_TRUE(Settle(*modal, modalHandle));
+	EXPECT_TRUE(sink.Of(SinkEvent::Close).empty());
+	EXPECT_TRUE(sink.Inputs(B_KEY_DOWN).empty()) << "nor does the shortcut reach the dialog";
+}
+
+TEST_F(X11BackendTest, ActivateRaisesAndFocusesAfterAnotherWindowTookOver)
+{
+	auto first = MakeWindow(BRect(0, 0, 300, 200), kit::WindowKind::Normal, "First");
+	Window firstHandle = ShowAndFind(*first, "First");
+	auto second = MakeWindow(BRect(50, 50, 350, 250), kit::WindowKind::Normal, "Second");
+	Window secondHandle = ShowAndFind(*second, "Second");
+	ASSERT_TRUE(PumpUntil(*second, [&] { return client->Focus() == secondHandle; }));
+	first->DispatchEvents();
+	sink.Clear();
+
+	first->Activate();
+	EXPECT_TRUE(PumpUntil(*first, [&] {
+		return client->Focus() == firstHandle && client->Stacking().back() == firstHandle;
+	}));
+	EXPECT_TRUE(PumpUntil(*first, [&] { return !sink.Of(SinkEvent::Focus).empty(); }));
+	ASSERT_FALSE(sink.Of(SinkEvent::Focus).empty());
+	EXPECT_TRUE(sink.Of(SinkEvent::Focus).back().flag);
+}
+
+TEST_F(X11BackendTest, FrameFollowsMovesFromEitherSide)
+{
+	auto window = MakeWindow(BRect(10, 20, 210, 120), kit::WindowKind::Normal, "Moving");
+	Window handle = ShowAndFind(*window, "Moving");
+
+	window->MoveTo(BPoint(300, 200));
+	EXPECT_EQ(window->Frame(), BRect(300, 200, 500, 300));
+	EXPECT_TRUE(PumpUntil(*window, [&] {
+		return client->Frame(handle) == BRect(300, 200, 500, 300);
+	}));
+
+	// Someone else (a window manager, a person dragging the title bar) moves it.
+	sink.Clear();
+	XMoveWindow(client->Get(), handle, 40, 60);
+	XSync(client->Get(), False);
+	ASSERT_TRUE(PumpUntil(*window, [&] { return !sink.Of(SinkEvent::Moved).empty(); }));
+	EXPECT_EQ(sink.Of(SinkEvent::Moved).back().point, BPoint(40, 60));
+	EXPECT_EQ(window->Frame(), BRect(40, 60, 240, 160));
+}
+
+TEST_F(X11BackendTest, PresentShowsTheDirtyPartOfTheKitsImage)
+{
+	auto window = MakeWindow(BRect(0, 0, 99, 49), kit::WindowKind::Normal, "Pixels");
+	Window handle = ShowAndFind(*window, "Pixels");
+	ASSERT_NE(handle, None);
+
+	CairoImage image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 50));
+	cairo_t* cr = cairo_create(image.get());
+	cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
+	cairo_paint(cr);
+	cairo_set_source_rgb(cr, 1, 0, 0);
+	cairo_rectangle(cr, 10, 10, 30, 20);
+	cairo_fill(cr);
+	cairo_destroy(cr);
+	window->Present(image.get(), BRect(0, 0, 99, 49));
+
+	CairoImage shot = kit::testing::CaptureWindow(client->Get(), handle);
+	ASSERT_NE(shot, nullptr);
+	kit::testing::ImageDifference difference = kit::testing::CompareImages(shot.get(),
+		image.get());
+	EXPECT_TRUE(difference.sameSize);
+	EXPECT_EQ(difference.differingPixels, 0);
+
+	// Only the dirty rectangle is copied: a change elsewhere stays off the screen.
+	cr = cairo_create(image.get());
+	cairo_set_source_rgb(cr, 0, 1, 0);
+	cairo_paint(cr);
+	cairo_destroy(cr);
+	window->Present(image.get(), BRect(0, 0, 9, 9));
+	shot = kit::testing::CaptureWindow(client->Get(), handle);
+	ASSERT_NE(shot, nullptr);
+	EXPECT_EQ(kit::testing::CompareImages(shot.get(), image.get()).differingPixels,
+		100 * 50 - 10 * 10);
+}
+
+TEST_F(X11BackendTest, ExposedAreasAreReportedForRepainting)
+{
+	auto window = MakeWindow(BRect(0, 0, 199, 99), kit::WindowKind::Normal, "Exposed");
+	Window handle = ShowAndFind(*window, "Exposed");
+	ASSERT_TRUE(PumpUntil(*window, [&] { return !sink.Of(SinkEvent::Exposed).empty(); }));
+	sink.Clear();
+	XClearArea(client->Get(), handle, 20, 30, 40, 10, True);
+	XSync(client->Get(), False);
+	ASSERT_TRUE(PumpUntil(*window, [&] { return !sink.Of(SinkEvent::Exposed).empty(); }));
+	EXPECT_EQ(sink.Of(SinkEvent::Exposed)[0].rect, BRect(20, 30, 59, 39));
+	EXPECT_EQ(sink.Of(SinkEvent::Exposed)[0].surface, window.get());
+}
+
+// Events that Xlib reads while it waits for a reply never make the socket readable again; the
+// window's descriptor must say so anyway, or the loop would sleep on them.
+TEST_F(X11BackendTest, EventsReadDuringARoundTripWakeTheLoop)
+{
+	auto window = MakeWindow(BRect(0, 0, 99, 99), kit::WindowKind::Normal, "Waking");
+	Window handle = ShowAndFind(*window, "Waking");
+	window->DispatchEvents();
+
+	XEvent ping{};
+	ping.xclient.type = ClientMessage;
+	ping.xclient.window = handle;
+	ping.xclient.message_type = XInternAtom(client->Get(), "_SCANWRIGHT_PING", False);
+	ping.xclient.format = 32;
+	ping.xclient.data.l[0] = 77;
+	XSendEvent(client->Get(), handle, False, NoEventMask, &ping);
+	XSync(client->Get(), False);
+	// Taking the clipboard asks the server who owns it: the reply comes behind the ping.
+	window->SetSelectionText(kit::Selection::Clipboard, "x");
+
+	pollfd pfd{window->EventFd(), POLLIN, 0};
+	EXPECT_EQ(poll(&pfd, 1, 0), 1);
+	window->DispatchEvents();
+	ASSERT_EQ(sink.Of(SinkEvent::Sync).size(), 1u);
+	EXPECT_EQ(sink.Of(SinkEvent::Sync)[0].token & 0xffffffffu, 77u);
+}
+
+TEST_F(X11BackendTest, PingIsAnsweredOnTheWindowItWasSentTo)
+{
+	auto window = MakeWindow(BRect(0, 0, 99, 99), kit::WindowKind::Normal, "Pinged");
+	Window handle = ShowAndFind(*window, "Pinged");
+	EXPECT_TRUE(Settle(*window, handle));
+	auto popUp = window->CreatePopUp(BRect(10, 10, 60, 80));
+	popUp->Show();
+	Window popUpHandle = client->WaitForPopUp(getpid());
+	ASSERT_NE(popUpHandle, None);
+	EXPECT_TRUE(Settle(*window, popUpHandle));
+	EXPECT_EQ(sink.Of(SinkEvent::Sync).size(), 2u);
+}

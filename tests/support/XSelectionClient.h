@@ -1,0 +1,50 @@
+// A separate client of a test X server that reads or offers a selection (CLIPBOARD, PRIMARY)
+// as another program would: the text a person copied in the program, pasted elsewhere, and text
+// copied elsewhere for the program to paste.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace kit {
+class X11Connection;
+}
+
+namespace kit::testing {
+
+// The selection's text as UTF8_STRING, or nothing when no one owns it, its owner refuses, or it
+// does not answer in time.
+std::optional<std::string> ReadSelection(const std::string& displayName, const char* selection,
+	int timeoutMs = 20000);
+
+// The selection's targets as its owner lists them for TARGETS.
+std::optional<std::string> ReadSelectionAs(const std::string& displayName, const char* selection,
+	const char* target, int timeoutMs = 20000);
+
+// Owns a selection with a fixed text and answers requests for UTF8_STRING and STRING on its
+// own thread, until it is destroyed or loses the selection.
+class SelectionOwner {
+public:
+	SelectionOwner(const std::string& displayName, const char* selection, std::string text);
+	~SelectionOwner();
+
+	bool Owning() const { return fOwning.load(); }
+
+private:
+	void Serve();
+
+	std::unique_ptr<X11Connection> fConnection;
+	Window fWindow = None;
+	Atom fSelection = None;
+	std::string fText;
+	int fStopFds[2] = {-1, -1};
+	std::atomic<bool> fOwning = false;
+	std::thread fThread;
+};
+
+}  // namespace kit::testing
