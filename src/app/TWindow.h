@@ -88,4 +88,8 @@ public:
 	BRadioButton* radio16 = nullptr;
 	BRadioButton* radio32 = nullptr;
 	uint32 color_space = 0;
+	// Reports still to come from a slider's own rewrite of the X or Y text. The slider already
+	// stands where such a text says, or has moved on since, so those reports leave it alone.
+	int32 xres_slider_echoes = 0;
+	int32 yres_slider_echoes = 0;
 };

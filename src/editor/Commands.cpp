@@ -34,9 +34,12 @@ void copy_name(video_mode& mode, const std::string& name)
 	mode.name[length] = '\0';
 }
 
+// Entry 8 holds no mode (the menu shows a separator there), so its index selects nothing.
+constexpr uint32 kSeparatorEntry = 8;
+
 bool is_catalogue_index(uint32 what)
 {
-	return video_modes > 0 && what < static_cast<uint32>(video_modes);
+	return video_modes > 0 && what < static_cast<uint32>(video_modes) && what != kSeparatorEntry;
 }
 
 // A: load entry `index` into the edit fields. For a stored mode the button reads "Delete" until
@@ -55,23 +58,33 @@ void select_mode(TWindow& window, int32 index)
 	}
 }
 
-// B: the X or Y text changed.
-void resolution_text_changed(TWindow& window, BTextControl* text, BSlider* slider, int32& field)
+// B: the X or Y text changed. A report that echoes the slider's own rewrite of the text does
+// not move the slider: during a drag the slider may have moved on, and putting it back where
+// the older text says would undo the drag.
+void resolution_text_changed(TWindow& window, BTextControl* text, BSlider* slider, int32& field,
+	int32& echoes)
 {
+	const bool echo = echoes > 0;
+	if (echo)
+		echoes--;
 	int32 value = parse_integer(text->Text());
 	if (value > kMaxResolution) {
 		text->SetText(window.to_string(kMaxResolution).c_str());
 		value = kMaxResolution;
 	}
-	slider->SetPosition(static_cast<float>(value / double{kMaxResolution}));
+	if (!echo)
+		slider->SetPosition(static_cast<float>(value / double{kMaxResolution}));
 	field = value;
 	window.calculate();
 }
 
 // C: the X or Y slider moved.
-void resolution_slider_moved(TWindow& window, BSlider* slider, BTextControl* text, int32& field)
+void resolution_slider_moved(TWindow& window, BSlider* slider, BTextControl* text, int32& field,
+	int32& echoes)
 {
-	text->SetText(window.to_string(slider->Value()).c_str());
+	const std::string value = window.to_string(slider->Value());
+	echoes += replacement_reports(text->Text(), value);
+	text->SetText(value.c_str());
 	field = slider->Value();
 	window.calculate();
 }
@@ -148,16 +161,16 @@ void TWindow::MessageReceived(BMessage* message)
 
 	switch (what) {
 		case 'xrct':
-			resolution_text_changed(*this, xres_text, xres_slider, xres);
+			resolution_text_changed(*this, xres_text, xres_slider, xres, xres_slider_echoes);
 			break;
 		case 'yrct':
-			resolution_text_changed(*this, yres_text, yres_slider, yres);
+			resolution_text_changed(*this, yres_text, yres_slider, yres, yres_slider_echoes);
 			break;
 		case 'xres':
-			resolution_slider_moved(*this, xres_slider, xres_text, xres);
+			resolution_slider_moved(*this, xres_slider, xres_text, xres, xres_slider_echoes);
 			break;
 		case 'yres':
-			resolution_slider_moved(*this, yres_slider, yres_text, yres);
+			resolution_slider_moved(*this, yres_slider, yres_text, yres, yres_slider_echoes);
 			break;
 		case 'hsyb':
 			integer_text_changed(*this, sh1_text, sh1);

@@ -59,8 +59,11 @@ void apply_to_current_workspace(TWindow& window, BScreen& screen, display_mode& 
 	screen.GetMode(&old);
 	screen.SetMode(&mode, window.keep_across_reboots);
 
+	// When Apply made the new mode the boot-time mode, restoring the old one makes it the
+	// boot-time mode again, so that a mode turned down (or left unanswered because it could
+	// not be read) does not come back at the next boot.
 	if (confirm(centred_on_edges(main_screen_frame())))
-		screen.SetMode(&old, false);
+		screen.SetMode(&old, window.keep_across_reboots);
 	else
 		window.insert_video_modes();
 }

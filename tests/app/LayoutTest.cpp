@@ -1,6 +1,6 @@
 // The main window as it stands when built: every control in its place with its name, label,
 // messages and initial value, the fields read from the screen's mode.
-#include "MainWindowFixture.h"
+#include <MainWindowFixture.h>
 
 #include <Box.h>
 #include <Button.h>

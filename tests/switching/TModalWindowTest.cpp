@@ -185,13 +185,15 @@ INSTANTIATE_TEST_SUITE_P(ByMouseAndKeyboard, Answer,
 		AnswerCase{"EscapeAfterTabs", {B_TAB, B_TAB, B_ESCAPE}, false, true}),
 	[](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
-TEST_F(ConfirmationWindow, IgnoresEveryOtherMessageAndKey)
+TEST_F(ConfirmationWindow, IgnoresEveryOtherMessageKeyAndCloseRequest)
 {
 	Show();
 	window->PostMessage('butn');
 	window->PostMessage('null');
 	PressKey(window, 'k');
 	PressKey(window, B_BACKSPACE);
+	// Apply holds on to the question until it is answered: it refuses to close.
+	PressKey(window, 'w', B_CONTROL_KEY);
 
 	const State state = Read();
 	EXPECT_FALSE(state.answered);

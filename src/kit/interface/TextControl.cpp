@@ -287,15 +287,16 @@ int32 BTextControl::OffsetAt(float x) const
 	const std::vector<float> offsets =
 		kit::CharacterOffsets(kit::StyleOf(CurrentFont()), CurrentFont().Size(), fText);
 	const float local = x - TextArea().left + fScroll;
+	const auto size = static_cast<int32>(fText.size());
 	int32 best = 0;
 	float bestDistance = std::abs(local);
-	for (int32 i = 1; i <= static_cast<int32>(fText.size()); i = kit::NextCharacter(fText, i)) {
+	for (int32 i = kit::NextCharacter(fText, 0); i > best; i = kit::NextCharacter(fText, i)) {
 		const float distance = std::abs(local - offsets[i]);
-		if (distance < bestDistance) {
-			best = i;
-			bestDistance = distance;
-		}
-		if (i == static_cast<int32>(fText.size()))
+		if (distance >= bestDistance)
+			break;
+		best = i;
+		bestDistance = distance;
+		if (i == size)
 			break;
 	}
 	return best;

@@ -467,7 +467,7 @@ void WindowCore::HandleKey(BMessage* message)
 		fTracker->KeyDown(key);
 		FinishMenuIfDone();
 	} else if (shortcut && (key == 'w' || key == 'W')) {
-		fWindow.PostMessage(B_QUIT_REQUESTED);
+		CloseRequested();
 	} else if (key == B_TAB && !shortcut) {
 		MoveFocus((modifiers & B_SHIFT_KEY) == 0);
 	} else if (key == B_ENTER && fDefaultButton != nullptr && fDefaultButton->IsEnabled() &&
@@ -695,6 +695,12 @@ void WindowCore::ExposeEvent(BackendSurface& surface, BRect rect)
 
 void WindowCore::CloseRequested()
 {
+	// A modal window has no close box: it ends only by its own answer, and whoever waits for
+	// that answer still holds a pointer to it.
+	if ((fFlags & B_NOT_CLOSABLE) != 0 || fKind == WindowKind::Modal) {
+		beep();
+		return;
+	}
 	fWindow.PostMessage(B_QUIT_REQUESTED);
 }
 

@@ -230,6 +230,15 @@ TEST_F(TextFixture, MouseSelectsAndPlacesTheCaret)
 	EXPECT_EQ(PrimarySelectionText(), "800");
 	Click(window.get(), ToWindow(field, BPoint(end + 20, middle)), 1, 0, B_TERTIARY_MOUSE_BUTTON);
 	EXPECT_EQ(Text(field), "160800");
+
+	// A click lands between characters, never inside one.
+	SetText(field, "h\xc3\xa9llo");
+	window->Lock();
+	const float afterAccent = textLeft + field->StringWidth("h\xc3\xa9") - 1;
+	window->Unlock();
+	ClickView(field, BPoint(afterAccent, middle));
+	TypeText(window.get(), "x");
+	EXPECT_EQ(Text(field), "h\xc3\xa9xllo");
 }
 
 }  // namespace

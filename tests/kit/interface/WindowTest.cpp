@@ -135,6 +135,26 @@ TEST(Window, CloseShortcutAsksTheWindowToQuit)
 	EXPECT_TRUE(deleted);
 }
 
+// A modal window, and one made not closable, stay when asked to close: a beep says no.
+TEST(Window, ModalAndUnclosableWindowsRefuseToClose)
+{
+	auto* dialog = new BWindow(BRect(10, 10, 310, 110), "Dialog", B_MODAL_WINDOW_LOOK,
+		B_MODAL_ALL_WINDOW_FEEL, B_NOT_RESIZABLE);
+	auto* unclosable = new BWindow(BRect(10, 10, 310, 110), "Unclosable", B_TITLED_WINDOW,
+		B_NOT_CLOSABLE);
+	for (BWindow* window : {dialog, unclosable}) {
+		window->Show();
+		ASSERT_TRUE(WaitIdle(window));
+		const int32 beeps = BeepCount();
+		PressKey(window, 'w', B_CONTROL_KEY);
+		ASSERT_TRUE(WaitIdle(window));
+		EXPECT_EQ(BeepCount(), beeps + 1) << window->Title();
+		EXPECT_FALSE(window->IsHidden()) << window->Title();
+		ASSERT_TRUE(window->Lock());
+		window->Quit();
+	}
+}
+
 TEST(Window, FrameIsTheInclusiveContentAreaOnTheScreen)
 {
 	WindowHolder<> window(BRect(100, 100, 400, 325));
