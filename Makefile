@@ -5,7 +5,7 @@ BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test test-asan test-tsan bench fuzz install clean
+.PHONY: all deps configure build run test test-asan test-tsan bench fuzz install screenshot clean
 
 all: build
 
@@ -42,6 +42,11 @@ bench: deps
 # libFuzzer targets (clang, ASan+UBSan), each for FUZZ_SECONDS; tools/fuzz TARGET runs one.
 fuzz: deps
 	@tools/fuzz
+
+# The README's picture of the main window, taken on a private Xvfb by the end-to-end tests.
+screenshot: build
+	@mkdir -p docs
+	@$(BUILD_DIR)/tests/test_e2e --gtest_brief=1 --write-screenshot=$(CURDIR)/docs/screenshot.png
 
 clean:
 	rm -rf build

@@ -126,6 +126,7 @@ TWindow::TWindow(BRect frame)
 		25);
 	vsync_text = timing_text(size_box, BRect(148, 110, 215, 120), "VSync:", to_string(vsync),
 		'vsyn', 35);
+	// ::clock_text is the "%.3f" text of a clock; the field of the same name is its control.
 	clock_text = timing_text(size_box, BRect(118, 140, 221, 150), "Pixel Clock:",
 		::clock_text(clock_mhz), 'dcft', 55);
 

@@ -246,6 +246,9 @@ TEST_F(Startup, WithoutASettingsDirectory)
 	EXPECT_NE(testing::internal::GetCapturedStderr().find("can't write settings file"),
 		std::string::npos);
 	EXPECT_EQ(kit::testing::BeepCount(), beeps + 1);
+	program->Window()->Lock();
+	EXPECT_STREQ(program->Window()->save_button->Label(), "Save");
+	program->Window()->Unlock();
 
 	program->Close();
 	program.reset();

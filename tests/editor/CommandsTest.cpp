@@ -3,10 +3,13 @@
 #include <MainWindowFixture.h>
 
 #include <CheckBox.h>
+#include <OS.h>
 #include <MenuItem.h>
 #include <PopUpMenu.h>
 #include <RadioButton.h>
 #include <Slider.h>
+
+#include "switching/TModalWindow.h"
 
 #include <cstring>
 #include <tuple>
@@ -214,6 +217,8 @@ TEST_F(Commands, DeleteAStoredModeThenSaveItAgain)
 	Open();
 	ChooseMode(9);
 	EXPECT_EQ(SaveLabel(), "Delete");
+	EXPECT_TRUE(kit::testing::RenderToPng(fWindow,
+		kit::testing::OutputPath("main-window-stored-mode.png")));
 
 	Click(fWindow->save_button);
 	EXPECT_EQ(ReadSettings(), kLineBRewritten);
@@ -227,6 +232,39 @@ TEST_F(Commands, DeleteAStoredModeThenSaveItAgain)
 		+ "1024x768x75Hz\t78.720\t1024 176 16 1312\t768 28 1 800\n");
 	EXPECT_EQ(MenuLabels().back(), "1024 x 768 ~ 75Hz");
 	EXPECT_EQ(MarkedItem(), 10);
+	EXPECT_EQ(SaveLabel(), "Delete");
+}
+
+// A kept Apply reloads the catalogue from the file, which may have lost the chosen entry
+// meanwhile (edited by hand). The button still reads "Delete"; pressing it only beeps.
+TEST_F(Commands, DeleteOfAnEntryGoneFromTheCatalogueOnlyBeeps)
+{
+	WriteSettings(kLineA + kLineB);
+	Open();
+	ChooseMode(10);
+	WriteSettings(kLineA);
+
+	kit::testing::ClickView(fWindow->apply_button);
+	const bigtime_t deadline = system_time() + kit::testing::kIdleTimeout;
+	while (!global_modal_up.load() && system_time() < deadline)
+		snooze(1000);
+	ASSERT_TRUE(global_modal_up.load()) << "Apply asked nothing";
+	TModalWindow* question = modal_window;
+	while (question->IsHidden() && system_time() < deadline)
+		snooze(1000);
+	ASSERT_TRUE(kit::testing::WaitIdle(question));
+	kit::testing::ClickView(question->keep_button);
+	ASSERT_TRUE(kit::testing::WaitIdle(fWindow));
+	ASSERT_EQ(MenuLabels().size(), 10u);
+	ASSERT_EQ(SaveLabel(), "Delete");
+
+	const int32 beeps = kit::testing::BeepCount();
+	testing::internal::CaptureStderr();
+	Click(fWindow->save_button);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	EXPECT_EQ(kit::testing::BeepCount(), beeps + 1);
+	EXPECT_EQ(ReadSettings(), kLineA);
+	EXPECT_EQ(MenuLabels().size(), 10u);
 	EXPECT_EQ(SaveLabel(), "Delete");
 }
 

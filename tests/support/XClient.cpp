@@ -178,6 +178,13 @@ bool XClient::Ping(Window window, int timeoutMs)
 	{
 		X11ErrorTrap trap(display);
 		XSelectInput(display, window, PropertyChangeMask | StructureNotifyMask);
+		trap.Sync();
+		// Events queued before now are stale: they may even be of an earlier window that had
+		// the same id (the server hands a new client the ids of one that went).
+		XEvent stale{};
+		while (XCheckWindowEvent(display, window, PropertyChangeMask | StructureNotifyMask,
+			&stale)) {
+		}
 		XEvent event{};
 		event.xclient.type = ClientMessage;
 		event.xclient.window = window;

@@ -168,7 +168,8 @@ void SelectionOwner::Serve()
 				reply.xselection.property = request.property;
 			}
 			XSendEvent(display, request.requestor, False, NoEventMask, &reply);
-			XFlush(display);
+			XSync(display, False);
+			fServed++;
 		}
 		pollfd pfds[2] = {{fConnection->Fd(), POLLIN, 0}, {fStopFds[0], POLLIN, 0}};
 		poll(pfds, 2, -1);

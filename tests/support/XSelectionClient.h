@@ -34,6 +34,8 @@ public:
 	~SelectionOwner();
 
 	bool Owning() const { return fOwning.load(); }
+	// How many requests have been answered; each answer has reached the server by then.
+	int Served() const { return fServed.load(); }
 
 private:
 	void Serve();
@@ -44,6 +46,7 @@ private:
 	std::string fText;
 	int fStopFds[2] = {-1, -1};
 	std::atomic<bool> fOwning = false;
+	std::atomic<int> fServed = 0;
 	std::thread fThread;
 };
 

@@ -1,0 +1,154 @@
+#include "ProgramTest.h"
+
+#include <app/TApplication.h>
+
+#include <MenuField.h>
+#include <TextControl.h>
+
+#include <ScratchEnvironment.h>
+#include <XSelectionClient.h>
+#include <XvfbEnvironment.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+std::string BinaryPath(const std::string& name)
+{
+	const char* directory = std::getenv("SCANWRIGHT_BIN_DIR");
+	return std::string(directory != nullptr ? directory : SW_BINARY_DIR) + "/" + name;
+}
+
+void ProgramTest::SetUp()
+{
+	ScratchEnvironment::SetVirtualScreen();
+	std::filesystem::remove(ModeListPath());
+	// The model in this process reads the same mode list file as the program.
+	if (settings == nullptr)
+		settings = strdup(ModeListPath().c_str());
+
+	client = std::make_unique<kit::testing::XClient>(XvfbEnvironment::DisplayName());
+	ASSERT_TRUE(client->Connected()) << client->Error();
+	input = std::make_unique<kit::testing::XTestInput>(client->Get());
+	ASSERT_TRUE(input->Available());
+	model = std::make_unique<MainWindowModel>();
+}
+
+void ProgramTest::TearDown()
+{
+	if (program != nullptr && program->Running())
+		CloseProgram();
+	if (program != nullptr) {
+		program->Stop();
+		std::string errors = program->StandardError();
+		EXPECT_EQ(errors.find("X error"), std::string::npos) << errors;
+	}
+	if (input != nullptr)
+		input->MoveTo(1020, 760);
+}
+
+bool ProgramTest::StartProgram()
+{
+	program = std::make_unique<kit::testing::ProgramProcess>(BinaryPath("scanwright"),
+		std::vector<std::string>{}, programEnvironment);
+	if (!program->Started()) {
+		ADD_FAILURE() << program->Error();
+		return false;
+	}
+	mainWindow = client->WaitForWindow("Scanwright", program->Pid());
+	if (mainWindow == None) {
+		ADD_FAILURE() << "no main window; the program says: " << program->StandardError();
+		return false;
+	}
+	return Settle();
+}
+
+bool ProgramTest::Settle(Window window)
+{
+	bool answered = client->Ping(window != None ? window : mainWindow);
+	EXPECT_TRUE(answered) << "the window did not answer the ping";
+	return answered;
+}
+
+std::optional<int> ProgramTest::CloseProgram()
+{
+	Display* display = client->Get();
+	XEvent close{};
+	close.xclient.type = ClientMessage;
+	close.xclient.window = mainWindow;
+	close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+	close.xclient.format = 32;
+	close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+	XSendEvent(display, mainWindow, False, NoEventMask, &close);
+	XSync(display, False);
+	return program->Wait(kit::testing::kXWaitTimeoutMs);
+}
+
+void ProgramTest::ClickAt(BPoint where)
+{
+	input->Click(static_cast<int>(std::lround(where.x)), static_cast<int>(std::lround(where.y)));
+	Settle();
+}
+
+void ProgramTest::ReplaceText(BTextControl* control, const std::string& text)
+{
+	ClickAt(model->Entry(control));
+	input->Key("ctrl+a");
+	input->Type(text);
+	Settle();
+}
+
+void ProgramTest::ChooseVideoMode(int index)
+{
+	ClickAt(model->Menu(model->Window()->video_field));
+	Window popUp = client->WaitForPopUp(program->Pid());
+	ASSERT_NE(popUp, None) << "the Video Mode menu did not open";
+	input->Key("Home");
+	// The walk skips the separator in place of entry 8.
+	for (int step = 0; step < (index > 8 ? index - 1 : index); step++)
+		input->Key("Down");
+	input->Key("Return");
+	EXPECT_TRUE(client->WaitUntilGone(popUp));
+	Settle();
+}
+
+std::optional<std::string> ProgramTest::CopyModeLine()
+{
+	ClickAt(model->Entry(model->Window()->mode_line_text));
+	input->Key("ctrl+a");
+	input->Key("ctrl+c");
+	Settle();
+	return kit::testing::ReadSelection(XvfbEnvironment::DisplayName(), "CLIPBOARD");
+}
+
+std::string ProgramTest::ModeListPath() const
+{
+	// The settings directory that the scratch environment made for this binary and its children.
+	return std::string(std::getenv("XDG_CONFIG_HOME")) + "/Scanwright_settings";
+}
+
+std::optional<std::string> ProgramTest::ReadModeList() const
+{
+	std::ifstream file(ModeListPath(), std::ios::binary);
+	if (!file)
+		return std::nullopt;
+	std::ostringstream text;
+	text << file.rdbuf();
+	return text.str();
+}
+
+void ProgramTest::WriteModeList(const std::string& text) const
+{
+	std::ofstream(ModeListPath(), std::ios::binary) << text;
+}
+
+std::string ProgramTest::ScreenReport() const
+{
+	kit::testing::CommandResult result = kit::testing::RunCommand(BinaryPath("scanwright-screen"),
+		{}, {});
+	EXPECT_EQ(result.status, 0) << result.error;
+	return result.output;
+}

@@ -1,0 +1,62 @@
+// The end-to-end tests' world: the real scanwright binary on the binary's private Xvfb, with
+// private settings and runtime directories and the virtual screen at 800x600 on four workspaces,
+// acted on with XTest as a person would and checked from outside (files, attributes, the
+// virtual screen, the clipboard, the pixels on the screen).
+#pragma once
+
+// GoogleTest goes before Xlib, whose macros (None, Bool) would otherwise rename its types.
+#include <gtest/gtest.h>
+
+#include "MainWindowModel.h"
+
+#include <ProgramProcess.h>
+#include <XClient.h>
+#include <XTestInput.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+class BMenuField;
+class BTextControl;
+
+// The program's binaries: SCANWRIGHT_BIN_DIR names the build directory.
+std::string BinaryPath(const std::string& name);
+
+class ProgramTest : public ::testing::Test {
+protected:
+	void SetUp() override;
+	void TearDown() override;
+
+	// Starts the program and waits until its main window is up and has drawn itself; false
+	// (with a failure) when it does not come up.
+	bool StartProgram();
+	// Waits until `window` (the main window when None) has handled all input sent so far.
+	bool Settle(Window window = None);
+	// Asks the program's main window to close, as Ctrl+W does, and waits for the program to
+	// end; its exit status.
+	std::optional<int> CloseProgram();
+
+	// A person's actions on the main window, each settled before it returns.
+	void ClickAt(BPoint where);
+	void ReplaceText(BTextControl* control, const std::string& text);
+	// Opens the Video Mode menu and chooses catalogue entry `index` with the keyboard.
+	void ChooseVideoMode(int index);
+	// Selects the mode line and copies it; the CLIPBOARD's text as another client reads it.
+	std::optional<std::string> CopyModeLine();
+
+	std::string ModeListPath() const;
+	// The mode list file's bytes, or nothing when it does not exist.
+	std::optional<std::string> ReadModeList() const;
+	void WriteModeList(const std::string& text) const;
+	// What scanwright-screen prints for the virtual screen.
+	std::string ScreenReport() const;
+
+	std::unique_ptr<MainWindowModel> model;
+	std::unique_ptr<kit::testing::XClient> client;
+	std::unique_ptr<kit::testing::XTestInput> input;
+	std::unique_ptr<kit::testing::ProgramProcess> program;
+	Window mainWindow = None;
+	std::map<std::string, std::string> programEnvironment = {{"SCANWRIGHT_DISPLAY", "x11"}};
+};

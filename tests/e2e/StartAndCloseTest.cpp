@@ -1,0 +1,94 @@
+// The program's life around its window: a second start brings the first forward, closing stores
+// the window's place for the next start, and a lost display ends it with one line.
+#include "ProgramTest.h"
+
+#include <XvfbServer.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// What getfattr shows of the "position" attribute for a frame: four little-endian floats.
+std::string PositionInHex(BRect frame)
+{
+	float values[4] = {frame.left, frame.top, frame.right, frame.bottom};
+	unsigned char bytes[sizeof values];
+	std::memcpy(bytes, values, sizeof values);
+	std::string hex = "0x";
+	for (unsigned char byte : bytes) {
+		char digits[3];
+		std::snprintf(digits, sizeof digits, "%02x", byte);
+		hex += digits;
+	}
+	return hex;
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, SecondStartBringsTheFirstWindowForward)
+{
+	ASSERT_TRUE(StartProgram());
+	Display* display = client->Get();
+	Window cover = XCreateSimpleWindow(display, client->Root(), 0, 0, 600, 400, 0, 0, 0);
+	XMapRaised(display, cover);
+	XSync(display, False);
+	ASSERT_TRUE(client->WaitUntilMapped(cover));
+	XSetInputFocus(display, cover, RevertToParent, CurrentTime);
+	XSync(display, False);
+	ASSERT_EQ(client->Stacking().back(), cover);
+
+	kit::testing::ProgramProcess second(BinaryPath("scanwright"), {}, programEnvironment);
+	EXPECT_EQ(second.Wait(kit::testing::kXWaitTimeoutMs), 0) << second.StandardError();
+	ASSERT_TRUE(Settle());
+	EXPECT_EQ(client->Stacking().back(), mainWindow);
+	EXPECT_EQ(client->Focus(), mainWindow);
+	EXPECT_EQ(client->FindWindow("Scanwright", second.Pid()), None);
+	XDestroyWindow(display, cover);
+	XSync(display, False);
+}
+
+TEST_F(ProgramTest, ClosingStoresThePlaceWhereTheNextStartOpens)
+{
+	WriteModeList("");
+	ASSERT_TRUE(StartProgram());
+	EXPECT_EQ(client->Frame(mainWindow), BRect(0, 0, 400, 225));
+	// The window is moved as a window manager moves it for a person dragging its title bar.
+	XMoveWindow(client->Get(), mainWindow, 300, 200);
+	XSync(client->Get(), False);
+	ASSERT_TRUE(Settle());
+	input->Key("ctrl+w");
+	EXPECT_EQ(program->Wait(kit::testing::kXWaitTimeoutMs), 0);
+
+	kit::testing::CommandResult attribute = kit::testing::RunCommand("getfattr",
+		{"--absolute-names", "-e", "hex", "-n", "user.position", ModeListPath()}, {});
+	ASSERT_EQ(attribute.status, 0) << attribute.error;
+	EXPECT_NE(attribute.output.find("\nuser.position=" + PositionInHex(BRect(300, 200, 700, 425))
+		+ "\n"), std::string::npos) << attribute.output;
+
+	ASSERT_TRUE(StartProgram()) << program->StandardError();
+	EXPECT_EQ(client->Frame(mainWindow), BRect(300, 200, 700, 425));
+}
+
+TEST_F(ProgramTest, LostDisplayEndsTheProgramWithOneLineAndLeavesTheFileWhole)
+{
+	const std::string line = "1024x768x75Hz\t78.720\t1024 176 16 1312\t\t768 28 1 800\n";
+	WriteModeList(line);
+	kit::testing::XvfbServer doomed;
+	ASSERT_TRUE(doomed.Running()) << doomed.Error();
+	auto environment = programEnvironment;
+	environment["DISPLAY"] = doomed.DisplayName();
+	kit::testing::ProgramProcess lost(BinaryPath("scanwright"), {}, environment);
+	{
+		kit::testing::XClient watcher(doomed.DisplayName());
+		ASSERT_TRUE(watcher.Connected());
+		Window window = watcher.WaitForWindow("Scanwright", lost.Pid());
+		ASSERT_NE(window, None) << lost.StandardError();
+		ASSERT_TRUE(watcher.Ping(window));
+	}
+	doomed.Stop();
+	EXPECT_EQ(lost.Wait(kit::testing::kXWaitTimeoutMs), 1);
+	EXPECT_EQ(lost.StandardError(),
+		"Scanwright: lost the connection to the X display " + doomed.DisplayName() + "\n");
+	EXPECT_EQ(ReadModeList(), line);
+}

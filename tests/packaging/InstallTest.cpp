@@ -1,0 +1,52 @@
+// `make install` puts the program, its screen command, a valid desktop entry and the man page
+// under the prefix it is given.
+#include <gtest/gtest.h>
+
+#include <ProgramProcess.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path)
+{
+	std::ifstream file(path);
+	std::ostringstream text;
+	text << file.rdbuf();
+	return text.str();
+}
+
+}  // namespace
+
+TEST(InstallTest, PrefixGetsTheProgramItsEntryAndItsManual)
+{
+	char pattern[] = "/tmp/scanwright-install-XXXXXX";
+	ASSERT_NE(mkdtemp(pattern), nullptr);
+	const fs::path prefix = pattern;
+	kit::testing::CommandResult install = kit::testing::RunCommand("cmake",
+		{"--install", SW_BINARY_DIR, "--prefix", prefix.string()}, {});
+	EXPECT_EQ(install.status, 0) << install.output << install.error;
+
+	for (const char* program : {"bin/scanwright", "bin/scanwright-screen"})
+		EXPECT_EQ(access((prefix / program).c_str(), X_OK), 0) << program;
+
+	const fs::path entry = prefix / "share/applications/scanwright.desktop";
+	kit::testing::CommandResult validation = kit::testing::RunCommand("desktop-file-validate",
+		{entry.string()}, {});
+	EXPECT_EQ(validation.status, 0) << validation.output << validation.error;
+	EXPECT_EQ(validation.output, "") << "no warnings either";
+	const std::string text = ReadFile(entry);
+	EXPECT_NE(text.find("\nVersion=1.4\n"), std::string::npos) << text;
+	EXPECT_NE(text.find("\nStartupWMClass=scanwright\n"), std::string::npos) << text;
+	EXPECT_NE(text.find("\nExec=scanwright\n"), std::string::npos) << text;
+
+	const fs::path manual = prefix / "share/man/man1/scanwright.1";
+	EXPECT_NE(ReadFile(manual).find(".TH SCANWRIGHT 1"), std::string::npos);
+	fs::remove_all(prefix);
+}
