@@ -50,6 +50,10 @@ TEST_F(ApplyTest, KeepChosenWithTheKeyboardKeepsTheMode)
 		<< "centred on the screen in its new 640x480 mode, to the nearest pixel";
 	ASSERT_TRUE(Settle(question));
 	EXPECT_EQ(client->Focus(), question);
+	// The question cannot be closed, only answered.
+	input->Key("alt+w");
+	ASSERT_TRUE(Settle(question));
+	EXPECT_TRUE(client->IsMapped(question));
 
 	input->Key("Return");
 	EXPECT_TRUE(client->WaitUntilGone(question));

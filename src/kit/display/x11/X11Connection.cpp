@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <mutex>
 
@@ -45,6 +46,10 @@ void X11Connection::PrepareXlib()
 {
 	static std::once_flag once;
 	std::call_once(once, [] {
+		// A write to a connection that the server has closed raises SIGPIPE, which would end
+		// the process without a word; ignored, the write fails and the I/O error handler
+		// reports the loss.
+		signal(SIGPIPE, SIG_IGN);
 		XInitThreads();
 		XSetErrorHandler(HandleError);
 		XSetIOErrorHandler(HandleIOError);

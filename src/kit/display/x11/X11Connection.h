@@ -24,7 +24,8 @@ public:
 	X11Connection& operator=(const X11Connection&) = delete;
 
 	// Readies Xlib for the kit, once per process and before any other Xlib call: XInitThreads,
-	// and the kit's error handlers in place of Xlib's, which end the process on any error. An
+	// SIGPIPE ignored, and the kit's error handlers in place of Xlib's, which end the process on
+	// any error. An
 	// X error then goes to the X11ErrorTrap that waits for it, or is reported in one line; a lost
 	// connection ends the program with one line on standard error. Open calls it; anything else
 	// in the kit that talks to the X server calls it before its first XOpenDisplay.

@@ -11,7 +11,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cmath>
@@ -419,7 +418,7 @@ const std::array<X11Window::Handler, LASTEvent>& X11Window::Handlers()
 		handlers[MotionNotify] = &X11Window::HandleInput;
 		handlers[EnterNotify] = &X11Window::HandleInput;
 		handlers[LeaveNotify] = &X11Window::HandleInput;
-		handlers[KeyPress] = &X11Window::HandleKey;
+		handlers[KeyPress] = &X11Window::HandleInput;
 		handlers[FocusIn] = &X11Window::HandleFocus;
 		handlers[FocusOut] = &X11Window::HandleFocus;
 		handlers[ConfigureNotify] = &X11Window::HandleConfigure;
@@ -465,26 +464,6 @@ void X11Window::HandleInput(const XEvent& event)
 	}
 	BMessage message;
 	if (fInput.Translate(latest, &message))
-		fSink.InputEvent(*surface, message);
-}
-
-void X11Window::HandleKey(const XEvent& event)
-{
-	BackendSurface* surface = SurfaceFor(event.xkey.window);
-	if (surface == nullptr)
-		return;
-	// Ctrl+W and Alt+W close the window like the window manager's close button; a window
-	// that cannot be closed (a dialog waiting for its answer) takes them as nothing at all.
-	KeySym keysym = X11Input::LookUp(event.xkey);
-	uint32 modifiers = fInput.Modifiers(event.xkey.state);
-	if (surface == this && (keysym == XK_w || keysym == XK_W)
-		&& (modifiers & (B_CONTROL_KEY | B_COMMAND_KEY)) != 0) {
-		if (Closable())
-			fSink.CloseRequested();
-		return;
-	}
-	BMessage message;
-	if (fInput.Translate(event, &message))
 		fSink.InputEvent(*surface, message);
 }
 
@@ -553,9 +532,8 @@ void X11Window::HandleClientMessage(const XEvent& event)
 		return;
 	if (message.message_type == atoms.wmProtocols
 		&& static_cast<Atom>(message.data.l[0]) == atoms.wmDeleteWindow) {
-		// A dialog has no close button; if a window manager offers one anyway, the dialog
-		// stays until it is answered.
-		if (message.window == fWindow && Closable())
+		// The kit decides: a dialog that waits for its answer refuses.
+		if (message.window == fWindow)
 			fSink.CloseRequested();
 		return;
 	}

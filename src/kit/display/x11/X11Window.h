@@ -65,7 +65,6 @@ private:
 
 	void HandleExpose(const XEvent& event);
 	void HandleInput(const XEvent& event);
-	void HandleKey(const XEvent& event);
 	void HandleFocus(const XEvent& event);
 	void HandleConfigure(const XEvent& event);
 	void HandleMap(const XEvent& event);
@@ -77,6 +76,7 @@ private:
 	// The surface an event belongs to: this window or one of its pop-ups; null for another.
 	BackendSurface* SurfaceFor(Window window);
 	X11PopUp* PopUpFor(Window window);
+	// Whether the window offers a window manager's close button.
 	bool Closable() const;
 	void TakeFocus();
 	void NoteTime(const XEvent& event);

@@ -68,16 +68,20 @@ TEST(X11ConnectionTest, UnreachableDisplayIsRefusedWithTheReason)
 	EXPECT_EQ(error, "cannot open the X display \":9999\"");
 }
 
+// Connects and makes a request while the server goes away. Depending on the moment, Xlib reads
+// the end of the connection or writes into a socket without a reader; neither may end the
+// process otherwise than by the one line (the write would raise SIGPIPE).
+void UseAConnectionThatIsLost(kit::testing::XvfbServer& doomed)
+{
+	auto connection = Connect(doomed.DisplayName());
+	doomed.Stop();
+	XSync(connection->Get(), False);
+}
+
 TEST(X11ConnectionDeathTest, LostConnectionEndsTheProgramWithOneLine)
 {
 	kit::testing::XvfbServer doomed;
 	ASSERT_TRUE(doomed.Running()) << doomed.Error();
-	EXPECT_EXIT(
-		{
-			auto connection = Connect(doomed.DisplayName());
-			doomed.Stop();
-			XSync(connection->Get(), False);
-		},
-		::testing::ExitedWithCode(1),
+	EXPECT_EXIT(UseAConnectionThatIsLost(doomed), ::testing::ExitedWithCode(1),
 		"^Scanwright: lost the connection to the X display :[0-9]+\n$");
 }

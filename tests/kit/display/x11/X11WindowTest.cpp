@@ -77,36 +77,29 @@ TEST_F(X11BackendTest, ModalWindowIsADialogTransientForTheNewestWindow)
 	EXPECT_TRUE(PumpUntil(*modal, [&] { return client->Focus() == modalHandle; }));
 }
 
-TEST_F(X11BackendTest, CloseButtonAndShortcutsAskToCloseOnlyAClosableWindow)
+// The window manager's close button asks; whether a window may close is the kit's to decide.
+TEST_F(X11BackendTest, CloseButtonAsksToClose)
 {
 	auto window = MakeWindow(BRect(10, 10, 210, 110), kit::WindowKind::Normal, "Closable");
 	Window handle = ShowAndFind(*window, "Closable");
-	ASSERT_TRUE(PumpUntil(*window, [&] { return client->Focus() == handle; }));
-
-	XEvent close{};
-	close.xclient.type = ClientMessage;
-	close.xclient.window = handle;
-	close.xclient.message_type = XInternAtom(client->Get(), "WM_PROTOCOLS", False);
-	close.xclient.format = 32;
-	close.xclient.data.l[0] = static_cast<long>(XInternAtom(client->Get(), "WM_DELETE_WINDOW",
-		False));
-	XSendEvent(client->Get(), handle, False, NoEventMask, &close);
-	input->Key("ctrl+w");
-	input->Key("alt+w");
-	ASSERT_TRUE(Settle(*window, handle));
-	EXPECT_EQ(sink.Of(SinkEvent::Close).size(), 3u);
-	EXPECT_TRUE(sink.Inputs(B_KEY_DOWN).empty()) << "the shortcuts are not typed";
-
 	auto modal = MakeWindow(BRect(50, 50, 350, 150), kit::WindowKind::Modal, "Dialog");
 	Window modalHandle = ShowAndFind(*modal, "Dialog");
-	ASSERT_TRUE(PumpUntil(*modal, [&] { return client->Focus() == modalHandle; }));
-	sink.Clear();
-	close.xclient.window = modalHandle;
-	XSendEvent(client->Get(), modalHandle, False, NoEventMask, &close);
-	input->Key("alt+w");
-	ASSERT_TRUE(Settle(*modal, modalHandle));
-	EXPECT_TRUE(sink.Of(SinkEvent::Close).empty());
-	EXPECT_TRUE(sink.Inputs(B_KEY_DOWN).empty()) << "nor does the shortcut reach the dialog";
+	for (auto [backendWindow, xWindow] : {std::pair{window.get(), handle},
+			std::pair{modal.get(), modalHandle}}) {
+		sink.Clear();
+		XEvent close{};
+		close.xclient.type = ClientMessage;
+		close.xclient.window = xWindow;
+		close.xclient.message_type = XInternAtom(client->Get(), "WM_PROTOCOLS", False);
+		close.xclient.format = 32;
+		close.xclient.data.l[0] = static_cast<long>(XInternAtom(client->Get(),
+			"WM_DELETE_WINDOW", False));
+		XSendEvent(client->Get(), xWindow, False, NoEventMask, &close);
+		ASSERT_TRUE(Settle(*backendWindow, xWindow));
+		EXPECT_EQ(sink.Of(SinkEvent::Close).size(), 1u);
+	}
+	// Only the titled window offers the close button at all.
+	EXPECT_EQ(client->Property32(handle, "_MOTIF_WM_HINTS")[1], 4 | 8 | 32);
 }
 
 TEST_F(X11BackendTest, ActivateRaisesAndFocusesAfterAnotherWindowTookOver)
