@@ -35,6 +35,14 @@ test-tsan:
 install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
+# The benchmarks against the peers, one table (never part of `make test`).
+bench: deps
+	@tools/bench
+
+# libFuzzer targets (clang, ASan+UBSan), each for FUZZ_SECONDS; tools/fuzz TARGET runs one.
+fuzz: deps
+	@tools/fuzz
+
 # The README's picture of the main window, taken on a private Xvfb by the end-to-end tests.
 screenshot: build
 	@mkdir -p docs

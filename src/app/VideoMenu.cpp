@@ -10,7 +10,6 @@
 #include <PopUpMenu.h>
 
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -41,9 +40,11 @@ void TWindow::insert_video_modes()
 		if (i == kSeparatorIndex) {
 			item = new BSeparatorItem();
 		} else {
-			const std::string label(timings[i].name,
-				strnlen(timings[i].name, sizeof(timings[i].name)));
-			item = new BMenuItem(label.c_str(), new BMessage(uint32(i)));
+			// A name fills its field when it has no NUL; a copy on the stack ends it either way
+			// without a heap allocation per entry of a long list.
+			char label[sizeof(timings[i].name) + 1] = {};
+			std::memcpy(label, timings[i].name, sizeof(timings[i].name));
+			item = new BMenuItem(label, new BMessage(uint32(i)));
 		}
 		last_item = item;
 		if (i == 0)

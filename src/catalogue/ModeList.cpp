@@ -14,6 +14,27 @@ constexpr int kFieldCount = 10;
 // The white space that separates fields, as the C library's isspace knows it; '\n' ends a line.
 constexpr std::string_view kBlanks = " \t\v\f\r";
 
+// One of kBlanks. A test of its own: string_view's search for any of a set of characters looks
+// each character up in the set with a library call, which dominated reading long files.
+constexpr bool is_blank(char c)
+{
+	return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
+
+size_t skip_blanks(std::string_view text, size_t position)
+{
+	while (position < text.size() && is_blank(text[position]))
+		position++;
+	return position;
+}
+
+size_t skip_word(std::string_view text, size_t position)
+{
+	while (position < text.size() && !is_blank(text[position]))
+		position++;
+	return position;
+}
+
 std::string_view name_of(const video_mode& mode)
 {
 	return std::string_view(mode.name, strnlen(mode.name, sizeof(mode.name)));
@@ -46,27 +67,41 @@ void append_int(std::string& out, int32 value)
 	out.append(buffer, end);
 }
 
+// The display form of `word` written into `name`, NUL-terminated, without a heap allocation:
+// every line read builds one. False when display_form gives nothing.
+bool write_display_form(std::string_view word, char (&name)[sizeof(video_mode::name)])
+{
+	const size_t first = word.find('x');
+	if (first == std::string_view::npos)
+		return false;
+	const size_t second = word.find('x', first + 1);
+	if (second == std::string_view::npos)
+		return false;
+	if (word.size() > kMaxFileNameLength || word.find('\0') != std::string_view::npos)
+		return false;
+
+	char* out = name;
+	auto put = [&out](std::string_view part) {
+		std::memcpy(out, part.data(), part.size());
+		out += part.size();
+	};
+	put(word.substr(0, first));
+	put(" x ");
+	put(word.substr(first + 1, second - first - 1));
+	put(" ~ ");
+	put(word.substr(second + 1));
+	*out = '\0';
+	return true;
+}
+
 }  // namespace
 
 std::optional<std::string> display_form(std::string_view word)
 {
-	const size_t first = word.find('x');
-	if (first == std::string_view::npos)
+	char name[sizeof(video_mode::name)];
+	if (!write_display_form(word, name))
 		return std::nullopt;
-	const size_t second = word.find('x', first + 1);
-	if (second == std::string_view::npos)
-		return std::nullopt;
-	if (word.size() > kMaxFileNameLength || word.find('\0') != std::string_view::npos)
-		return std::nullopt;
-
-	std::string name;
-	name.reserve(word.size() + 4);
-	name.append(word.substr(0, first));
-	name.append(" x ");
-	name.append(word.substr(first + 1, second - first - 1));
-	name.append(" ~ ");
-	name.append(word.substr(second + 1));
-	return name;
+	return std::string(name);
 }
 
 std::string file_form(std::string_view display)
@@ -123,24 +158,21 @@ std::optional<video_mode> parse_mode_line(std::string_view line)
 {
 	std::string_view fields[kFieldCount];
 	int count = 0;
-	size_t start = line.find_first_not_of(kBlanks);
-	while (start != std::string_view::npos) {
-		const size_t end = std::min(line.find_first_of(kBlanks, start), line.size());
+	size_t start = skip_blanks(line, 0);
+	while (start < line.size()) {
+		const size_t end = skip_word(line, start);
 		if (count == kFieldCount)
 			return std::nullopt;
 		fields[count++] = line.substr(start, end - start);
-		start = line.find_first_not_of(kBlanks, end);
+		start = skip_blanks(line, end);
 	}
 	if (count != kFieldCount)
 		return std::nullopt;
 
-	const std::optional<std::string> name = display_form(fields[0]);
-	const std::optional<uint32> clock = parse_clock(fields[1]);
-	if (!name || !clock)
-		return std::nullopt;
-
 	video_mode mode{};
-	std::memcpy(mode.name, name->data(), name->size());
+	const std::optional<uint32> clock = parse_clock(fields[1]);
+	if (!write_display_form(fields[0], mode.name) || !clock)
+		return std::nullopt;
 	mode.pixel_clock = *clock;
 	int32* const targets[] = {&mode.h_display, &mode.h_back_porch, &mode.h_front_porch,
 		&mode.h_total, &mode.v_display, &mode.v_back_porch, &mode.v_front_porch, &mode.v_total};
@@ -156,6 +188,10 @@ std::optional<video_mode> parse_mode_line(std::string_view line)
 ModeList parse_mode_list(std::string_view text)
 {
 	ModeList list;
+	// Room for every mode at once instead of growing by copies: no more than there are lines,
+	// nor than lines of the shortest mode, 20 characters and a newline, fit.
+	const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+	list.modes.reserve(std::min(lines, text.size() / 21 + 1));
 	size_t line_number = 0;
 	size_t start = 0;
 	while (start < text.size()) {

@@ -1,5 +1,6 @@
 #include "catalogue/ModeListFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -29,7 +30,20 @@ private:
 	int fFd = -1;
 };
 
-// Reads the whole file from offset 0. Returns 0 or an errno; EFBIG beyond kMaxFileSize.
+// Lines as the reader counts them: a last line without a newline counts too.
+size_t line_count(std::string_view text)
+{
+	const size_t newlines = size_t(std::count(text.begin(), text.end(), '\n'));
+	return newlines + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+bool within_limits(std::string_view text)
+{
+	return text.size() <= kMaxFileSize && line_count(text) <= kMaxFileLines;
+}
+
+// Reads the whole file from offset 0. Returns 0 or an errno; EFBIG beyond kMaxFileSize or
+// kMaxFileLines.
 int read_all(int fd, std::string* text)
 {
 	struct stat info;
@@ -51,7 +65,7 @@ int read_all(int fd, std::string* text)
 			return errno;
 		}
 		if (count == 0)
-			return 0;
+			return within_limits(*text) ? 0 : EFBIG;
 		if (text->size() + size_t(count) > kMaxFileSize)
 			return EFBIG;
 		text->append(buffer, size_t(count));
@@ -107,6 +121,11 @@ RewriteResult rewrite_mode_list_file(const char* path, std::string_view content,
 	RewriteResult result;
 	if (path == nullptr) {
 		result.error = ENOENT;
+		return result;
+	}
+	// A file the next start would refuse to read is not written.
+	if (!within_limits(content)) {
+		result.error = EFBIG;
 		return result;
 	}
 

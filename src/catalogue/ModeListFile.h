@@ -8,9 +8,12 @@
 
 namespace catalogue {
 
-// A settings file beyond this size is not read (nor rewritten): it cannot be a list of modes
-// kept by hand, and reading it whole could exhaust memory.
-constexpr size_t kMaxFileSize = 16 * 1024 * 1024;
+// A settings file beyond this size, or with more lines than kMaxFileLines, is not read (nor
+// rewritten), and no rewrite makes one: it cannot be a list of modes kept by hand, and reading
+// it whole could exhaust memory (each line that holds no mode is kept in memory as a line of
+// its own). Both leave room for a million stored modes.
+constexpr size_t kMaxFileSize = 64 * 1024 * 1024;
+constexpr size_t kMaxFileLines = 2 * 1024 * 1024;
 
 enum class ReadStatus {
 	kRead,
@@ -36,7 +39,8 @@ struct RewriteResult {
 // Replaces the content of the file at `path` by `content`. The file is opened for writing as
 // it is (created only with kMayCreate when it is missing), the new bytes are written over the
 // old ones in one piece, the length set and the file synced. If any step fails, the previous
-// bytes are written back (or a file created here is removed again).
+// bytes are written back (or a file created here is removed again). A `content` beyond
+// kMaxFileSize or kMaxFileLines is refused with EFBIG before the file is touched.
 RewriteResult rewrite_mode_list_file(const char* path, std::string_view content,
 	Creation creation);
 

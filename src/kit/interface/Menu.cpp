@@ -61,6 +61,8 @@ BMenuItem* BMenu::RemoveItem(int32 index)
 	BMenuItem* item = fItems[index].release();
 	fItems.erase(fItems.begin() + index);
 	item->fMenu = nullptr;
+	if (item == fRadioMarked)
+		fRadioMarked = nullptr;
 	if (fHighlighted == index)
 		fHighlighted = -1;
 	else if (fHighlighted > index)
@@ -123,6 +125,8 @@ BMenuItem* BMenu::FindItem(const char* label) const
 
 BMenuItem* BMenu::FindMarked() const
 {
+	if (fRadioMode)
+		return fRadioMarked;
 	for (const auto& item : fItems) {
 		if (item->IsMarked())
 			return item.get();
@@ -135,9 +139,18 @@ void BMenu::SetRadioMode(bool on)
 	if (on == fRadioMode)
 		return;
 	fRadioMode = on;
+	fRadioMarked = nullptr;
 	if (on) {
-		if (BMenuItem* marked = FindMarked())
-			ItemMarked(marked);
+		auto marked = std::find_if(fItems.begin(), fItems.end(),
+			[](const auto& item) { return item->IsMarked(); });
+		if (marked != fItems.end()) {
+			// The first marked item stays marked, as radio mode allows only one.
+			for (const auto& other : fItems) {
+				if (other != *marked)
+					other->fMarked = false;
+			}
+			fRadioMarked = marked->get();
+		}
 	}
 	Changed(false);
 }
@@ -154,10 +167,15 @@ void BMenu::ItemMarked(BMenuItem* item)
 {
 	if (!fRadioMode)
 		return;
-	for (const auto& other : fItems) {
-		if (other.get() != item)
-			other->fMarked = false;
-	}
+	if (fRadioMarked != nullptr && fRadioMarked != item)
+		fRadioMarked->fMarked = false;
+	fRadioMarked = item;
+}
+
+void BMenu::ItemUnmarked(BMenuItem* item)
+{
+	if (item == fRadioMarked)
+		fRadioMarked = nullptr;
 }
 
 void BMenu::Changed(bool structural)

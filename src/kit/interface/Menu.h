@@ -61,6 +61,7 @@ private:
 	// An item was added, removed, marked or relabelled: tell the field that shows the menu.
 	void Changed(bool structural);
 	void ItemMarked(BMenuItem* item);
+	void ItemUnmarked(BMenuItem* item);
 	// The column's geometry, computed on demand and kept until the items change.
 	void UpdateLayout() const;
 	float ItemHeight() const;
@@ -81,6 +82,9 @@ private:
 	bool fLabelFromMarked = false;
 	BMenuField* fField = nullptr;
 	int32 fHighlighted = -1;
+	// In radio mode, the one marked item (or null), so that finding it does not walk a long
+	// menu each time an item is added.
+	BMenuItem* fRadioMarked = nullptr;
 	mutable bool fLayoutValid = false;
 	mutable std::vector<int32> fSeparators;
 	mutable float fContentWidth = 0;

@@ -97,7 +97,13 @@ BRect BMenuField::MenuBox() const
 
 void BMenuField::MenuChanged(bool structural)
 {
-	Relayout();
+	// Only the label depends on the items: a menu refilled item by item is measured and drawn
+	// again once its label changes, not for every item.
+	const char* label = MenuLabel();
+	if (!fShownMenuLabel || *fShownMenuLabel != label) {
+		fShownMenuLabel = label;
+		Relayout();
+	}
 	if (Window() != nullptr)
 		Window()->Internals().MenuChanged(fMenu.get(), structural);
 }

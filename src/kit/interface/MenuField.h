@@ -5,6 +5,7 @@
 #include <View.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class BMenu;
@@ -51,4 +52,6 @@ private:
 	std::unique_ptr<BMenu> fMenu;
 	float fDivider = 0;
 	bool fEnabled = true;
+	// The menu's label as the field last showed it; none before the menu first changed.
+	std::optional<std::string> fShownMenuLabel;
 };

@@ -30,6 +30,8 @@ void BMenuItem::SetMarked(bool marked)
 		return;
 	if (marked)
 		fMenu->ItemMarked(this);
+	else
+		fMenu->ItemUnmarked(this);
 	fMenu->Changed(false);
 }
 

@@ -234,7 +234,7 @@ void WindowCore::Invalidate(BRect rect)
 	rect = rect & bounds;
 	if (!rect.IsValid())
 		return;
-	fDirty = fDirty.IsValid() ? (fDirty | rect) : rect;
+	fDirty.Include(rect);
 	Wake();
 }
 
@@ -285,14 +285,15 @@ void WindowCore::Paint()
 		if (fImage != nullptr)
 			cairo_surface_destroy(fImage);
 		fImage = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-		fDirty = bounds;
+		fDirty.Clear();
+		fDirty.Include(bounds);
 	}
-	if (fDirty.IsValid()) {
-		PaintTree(fImage, fDirty);
+	for (const BRect& dirty : fDirty.Rects()) {
+		PaintTree(fImage, dirty);
 		cairo_surface_flush(fImage);
-		fBackend->Present(fImage, fDirty);
-		fDirty = BRect();
+		fBackend->Present(fImage, dirty);
 	}
+	fDirty.Clear();
 	if (fExposed.IsValid()) {
 		fBackend->Present(fImage, fExposed & bounds);
 		fExposed = BRect();

@@ -3,6 +3,7 @@
 // backend's window. Unless said otherwise, its methods expect the window to be locked.
 #pragma once
 
+#include "DirtyRegion.h"
 #include "DisplayBackend.h"
 #include "IdleBarrier.h"
 
@@ -162,7 +163,7 @@ private:
 	const BMessage* fCurrentInput = nullptr;
 
 	cairo_surface_t* fImage = nullptr;
-	BRect fDirty;
+	DirtyRegion fDirty;
 	BRect fExposed;
 
 	bigtime_t fPulseRate = 500000;

@@ -238,12 +238,14 @@ RandRScreen::Size RandRScreen::ScreenSizeFor(const Snapshot& state,
 		std::swap(width, height);
 	Size size{extent(state.crtcInfo->x, width), extent(state.crtcInfo->y, height)};
 
+	// One trap for the whole walk, not a round trip more per CRTC: a CRTC that cannot be read
+	// answers with an error instead of its reply, and is skipped.
+	XErrorTrap trap(display);
 	for (int i = 0; i < resources.ncrtc; i++) {
 		if (resources.crtcs[i] == ours)
 			continue;
-		XErrorTrap trap(display);
 		CrtcInfo crtc(XRRGetCrtcInfo(display, state.resources.get(), resources.crtcs[i]));
-		if (trap.Sync() != B_OK || crtc == nullptr || crtc->mode == None)
+		if (crtc == nullptr || crtc->mode == None)
 			continue;
 		size.width = std::max(size.width, extent(crtc->x, crtc->width));
 		size.height = std::max(size.height, extent(crtc->y, crtc->height));
@@ -447,14 +449,20 @@ status_t RandRScreen::DeleteUnusedModes()
 	Display* display = fConnection.XDisplay();
 	const XRRScreenResources& resources = *state.resources;
 
+	// One trap for the whole walk, not a round trip more per CRTC: a CRTC that cannot be read
+	// answers with an error instead of its reply.
 	std::set<RRMode> shown;
-	for (int i = 0; i < resources.ncrtc; i++) {
+	{
 		XErrorTrap trap(display);
-		CrtcInfo crtc(XRRGetCrtcInfo(display, state.resources.get(), resources.crtcs[i]));
-		if (trap.Sync() != B_OK || crtc == nullptr)
+		for (int i = 0; i < resources.ncrtc; i++) {
+			CrtcInfo crtc(XRRGetCrtcInfo(display, state.resources.get(), resources.crtcs[i]));
+			if (crtc == nullptr)
+				return Fail(B_ERROR, "cannot read the screen's CRTCs");
+			if (crtc->mode != None)
+				shown.insert(crtc->mode);
+		}
+		if (trap.Sync() != B_OK)
 			return Fail(B_ERROR, "cannot read the screen's CRTCs");
-		if (crtc->mode != None)
-			shown.insert(crtc->mode);
 	}
 	status = B_OK;
 	for (int i = 0; i < resources.nmode; i++) {

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,40 +49,50 @@ status_t TrialGuard::Start(const std::string& display, const display_timing& pre
 			"safely");
 	}
 
-	// Everything the child needs is made before the fork: between fork and exec a child of a
-	// threaded process may only make async-signal-safe calls.
 	std::vector<std::string> arguments = {command, "--display", display, "--limit-ms",
 		std::to_string(limit / 1000), "--mode", format_mode_line(previous)};
 	std::vector<char*> argv;
 	for (std::string& argument : arguments)
 		argv.push_back(argument.data());
 	argv.push_back(nullptr);
-	sigset_t noSignals;
-	sigemptyset(&noSignals);
 
 	int line[2];
 	if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, line) != 0)
 		return Fail(status_from_errno(errno), std::string("socketpair: ") + strerror(errno));
+	// The guard's end goes to kLineFd in the child; one that is already there is moved away
+	// first, since a dup2 onto itself would leave it to be closed on exec.
+	if (line[1] == kLineFd) {
+		int moved = fcntl(line[1], F_DUPFD_CLOEXEC, kLineFd + 1);
+		close(line[1]);
+		line[1] = moved;
+		if (moved < 0) {
+			close(line[0]);
+			return Fail(status_from_errno(errno), std::string("fcntl: ") + strerror(errno));
+		}
+	}
 
-	pid_t pid = fork();
-	if (pid < 0) {
-		int error = errno;
+	// posix_spawn rather than fork: the program is large and threaded, and copying its page
+	// tables for a child that only calls exec was most of what starting the guard cost. The
+	// guard gets a session of its own (a hangup or an interrupt for the program's terminal must
+	// not end it along with the program), no blocked signals, and no descriptor but the line.
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_adddup2(&actions, line[1], kLineFd);
+	posix_spawn_file_actions_addclosefrom_np(&actions, kLineFd + 1);
+	posix_spawnattr_t attributes;
+	posix_spawnattr_init(&attributes);
+	sigset_t noSignals;
+	sigemptyset(&noSignals);
+	posix_spawnattr_setsigmask(&attributes, &noSignals);
+	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+	pid_t pid = -1;
+	const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+	posix_spawnattr_destroy(&attributes);
+	posix_spawn_file_actions_destroy(&actions);
+	if (spawned != 0) {
 		close(line[0]);
 		close(line[1]);
-		return Fail(status_from_errno(error), std::string("fork: ") + strerror(error));
-	}
-	if (pid == 0) {
-		// A session of its own: a hangup or an interrupt for the program's terminal must not end
-		// the guard along with the program.
-		setsid();
-		if (line[1] == kLineFd)
-			fcntl(kLineFd, F_SETFD, 0);
-		else if (dup2(line[1], kLineFd) < 0)
-			_exit(127);
-		close_range(kLineFd + 1, ~0u, 0);
-		sigprocmask(SIG_SETMASK, &noSignals, nullptr);
-		execv(argv[0], argv.data());
-		_exit(127);
+		return Fail(status_from_errno(spawned), std::string("posix_spawn: ") + strerror(spawned));
 	}
 	close(line[1]);
 
