@@ -72,7 +72,7 @@ enum class Selection {
 	Primary,
 };
 
-struct WindowSpec {
+struct WindowParams {
 	WindowKind kind = WindowKind::Normal;
 	// The content area in screen coordinates, inclusive: (0, 0, 400, 225) is 401 by 226 pixels.
 	BRect frame;
@@ -159,7 +159,7 @@ public:
 	virtual const char* Name() const = 0;
 	// Called on the window's thread when its loop starts (after the first Show), hidden until
 	// Show. `sink` outlives the window it is given to.
-	virtual std::unique_ptr<BackendWindow> CreateWindow(const WindowSpec& spec,
+	virtual std::unique_ptr<BackendWindow> CreateWindow(const WindowParams& params,
 		BackendEventSink& sink) = 0;
 	// The screen's area, inclusive, in screen coordinates (menus are kept inside it). Any thread.
 	virtual BRect ScreenFrame() = 0;

@@ -55,9 +55,9 @@ protected:
 
 class HeadlessWindow : public BackendWindow {
 public:
-	HeadlessWindow(const WindowSpec& spec, BackendEventSink& sink)
+	HeadlessWindow(const WindowParams& params, BackendEventSink& sink)
 		: fSink(sink),
-		  fFrame(spec.frame)
+		  fFrame(params.frame)
 	{
 	}
 
@@ -120,10 +120,10 @@ class HeadlessBackend : public DisplayBackend {
 public:
 	const char* Name() const override { return "headless"; }
 
-	std::unique_ptr<BackendWindow> CreateWindow(const WindowSpec& spec,
+	std::unique_ptr<BackendWindow> CreateWindow(const WindowParams& params,
 		BackendEventSink& sink) override
 	{
-		return std::make_unique<HeadlessWindow>(spec, sink);
+		return std::make_unique<HeadlessWindow>(params, sink);
 	}
 
 	BRect ScreenFrame() override { return kHeadlessScreen; }

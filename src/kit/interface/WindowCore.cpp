@@ -81,12 +81,12 @@ bool WindowCore::OnWindowThread() const
 BackendWindow* WindowCore::Backend()
 {
 	if (fBackend == nullptr && OnWindowThread()) {
-		WindowSpec spec;
-		spec.kind = fKind;
-		spec.frame = fFrame;
-		spec.title = fTitle;
-		spec.flags = fFlags;
-		fBackend = display_backend().CreateWindow(spec, *this);
+		WindowParams params;
+		params.kind = fKind;
+		params.frame = fFrame;
+		params.title = fTitle;
+		params.flags = fFlags;
+		fBackend = display_backend().CreateWindow(params, *this);
 		fBackendShown = false;
 		fBackendMoved = false;
 		fBackendRetitled = false;

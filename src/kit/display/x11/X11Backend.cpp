@@ -34,7 +34,7 @@ X11Backend::X11Backend(std::string displayName, std::unique_ptr<X11Connection> s
 
 X11Backend::~X11Backend() = default;
 
-std::unique_ptr<BackendWindow> X11Backend::CreateWindow(const WindowSpec& spec,
+std::unique_ptr<BackendWindow> X11Backend::CreateWindow(const WindowParams& params,
 	BackendEventSink& sink)
 {
 	std::string error;
@@ -45,7 +45,7 @@ std::unique_ptr<BackendWindow> X11Backend::CreateWindow(const WindowSpec& spec,
 		std::fprintf(stderr, "Scanwright: %s\n", error.c_str());
 		_exit(1);
 	}
-	return std::make_unique<X11Window>(fTopLevels, std::move(connection), spec, sink);
+	return std::make_unique<X11Window>(fTopLevels, std::move(connection), params, sink);
 }
 
 BRect X11Backend::ScreenFrame()

@@ -25,7 +25,7 @@ public:
 	~X11Backend() override;
 
 	const char* Name() const override { return "x11"; }
-	std::unique_ptr<BackendWindow> CreateWindow(const WindowSpec& spec,
+	std::unique_ptr<BackendWindow> CreateWindow(const WindowParams& params,
 		BackendEventSink& sink) override;
 	BRect ScreenFrame() override;
 	void Beep() override;

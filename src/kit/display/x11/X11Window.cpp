@@ -84,21 +84,21 @@ void SetTitleProperties(X11Connection& connection, Window window, const std::str
 }  // namespace
 
 X11Window::X11Window(std::shared_ptr<X11WindowList> topLevels,
-	std::unique_ptr<X11Connection> connection, const WindowSpec& spec, BackendEventSink& sink)
+	std::unique_ptr<X11Connection> connection, const WindowParams& params, BackendEventSink& sink)
 	:
 	fTopLevels(std::move(topLevels)),
 	fSink(sink),
 	fConnection(std::move(connection)),
-	fKind(spec.kind),
-	fFlags(spec.flags),
-	fFrame(PixelFrame(spec.frame)),
+	fKind(params.kind),
+	fFlags(params.flags),
+	fFrame(PixelFrame(params.frame)),
 	fWindow(CreateContentWindow(*fConnection, fFrame)),
 	fCanvas(std::make_unique<X11Canvas>(fConnection->Get(), fWindow,
 		static_cast<int>(fFrame.Width() + 1), static_cast<int>(fFrame.Height() + 1))),
 	fInput(fConnection->Get()),
 	fSelections(*fConnection, fWindow)
 {
-	SetProperties(spec);
+	SetProperties(params);
 	if (fKind == WindowKind::Normal)
 		fTopLevels->Add(fWindow);
 
@@ -124,7 +124,7 @@ X11Window::~X11Window()
 	close(fWakeFd);
 }
 
-void X11Window::SetProperties(const WindowSpec& spec)
+void X11Window::SetProperties(const WindowParams& params)
 {
 	Display* display = fConnection->Get();
 	const X11Atoms& atoms = fConnection->Atoms();
@@ -144,7 +144,7 @@ void X11Window::SetProperties(const WindowSpec& spec)
 	XSetWMProperties(display, fWindow, nullptr, nullptr, nullptr, 0, size, hints, nullptr);
 	XFree(size);
 	XFree(hints);
-	SetTitleProperties(*fConnection, fWindow, spec.title);
+	SetTitleProperties(*fConnection, fWindow, params.title);
 
 	Atom protocols[] = {atoms.wmDeleteWindow};
 	XSetWMProtocols(display, fWindow, protocols, 1);

@@ -25,7 +25,7 @@ class X11PopUp;
 class X11Window : public BackendWindow {
 public:
 	X11Window(std::shared_ptr<X11WindowList> topLevels, std::unique_ptr<X11Connection> connection,
-		const WindowSpec& spec, BackendEventSink& sink);
+		const WindowParams& params, BackendEventSink& sink);
 	~X11Window() override;
 
 	void Show() override;
@@ -80,7 +80,7 @@ private:
 	bool Closable() const;
 	void TakeFocus();
 	void NoteTime(const XEvent& event);
-	void SetProperties(const WindowSpec& spec);
+	void SetProperties(const WindowParams& params);
 	void RequestActivation();
 
 	std::shared_ptr<X11WindowList> fTopLevels;

@@ -142,12 +142,12 @@ void X11BackendTest::TearDown()
 std::unique_ptr<kit::BackendWindow> X11BackendTest::MakeWindow(BRect frame, kit::WindowKind kind,
 	const std::string& title)
 {
-	kit::WindowSpec spec;
-	spec.kind = kind;
-	spec.frame = frame;
-	spec.title = title;
-	spec.flags = 0;
-	return backend->CreateWindow(spec, sink);
+	kit::WindowParams params;
+	params.kind = kind;
+	params.frame = frame;
+	params.title = title;
+	params.flags = 0;
+	return backend->CreateWindow(params, sink);
 }
 
 Window X11BackendTest::ShowAndFind(kit::BackendWindow& window, const std::string& title)
