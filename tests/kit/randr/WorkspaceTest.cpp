@@ -1,16 +1,22 @@
 // Workspaces on the X server: the window manager's desktops (a real one, Openbox, with its four
-// desktops), and a single workspace once it has died and left its properties on the root window.
+// desktops), a single workspace once it has died and left its properties on the root window, and
+// a switch of every workspace taken back, as Apply and Revert on all workspaces do it.
 #include "ChildProcess.h"
 #include "RandRTestSupport.h"
 
 #include <Screen.h>
 #include <ScreenDriver.h>
+#include <randr/LoginMode.h>
+#include <randr/ModeLine.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,10 +36,11 @@ std::string root_property(const char* name)
 	return text;
 }
 
-class WorkspacesWithAWindowManager : public ::testing::Test {
+class WorkspacesWithAWindowManager : public RandRTest {
 protected:
 	void SetUp() override
 	{
+		RandRTest::SetUp();
 		std::string directory = getenv("XDG_RUNTIME_DIR");
 		std::string ready = directory + "/openbox.ready";
 		std::filesystem::remove(ready);
@@ -47,7 +54,23 @@ protected:
 		ASSERT_TRUE(started) << "openbox did not start (tools/install-deps installs it)";
 	}
 
-	void TearDown() override { stop_child(fWindowManager, SIGTERM); }
+	void TearDown() override
+	{
+		stop_child(fWindowManager, SIGTERM);
+		std::filesystem::remove(fLogin.ModePath());
+		std::filesystem::remove(fLogin.AutostartPath());
+		RandRTest::TearDown();
+	}
+
+	std::string LoginModeText() const
+	{
+		std::ifstream file(fLogin.ModePath());
+		std::stringstream text;
+		text << file.rdbuf();
+		return text.str();
+	}
+
+	kit::LoginMode fLogin;
 
 	pid_t fWindowManager = -1;
 };
@@ -80,6 +103,38 @@ TEST_F(WorkspacesWithAWindowManager, AreOneOnceItHasDied)
 	EXPECT_EQ(current_workspace(), 0);
 	EXPECT_EQ(kit::screen_driver().ActivateWorkspace(0), B_OK);
 	EXPECT_EQ(kit::screen_driver().ActivateWorkspace(1), B_BAD_INDEX);
+}
+
+// The X screen has one mode for all desktops. Within one trial, every desktop still reports the
+// mode it showed before until the trial reaches it, so the modes saved along the way are all the
+// start mode, and putting them back in order ends with the start mode on screen (and kept for
+// login, as Revert on all workspaces asks).
+TEST_F(WorkspacesWithAWindowManager, EveryWorkspaceSwitchedAndTakenBackEndsAtTheStartMode)
+{
+	const int32 count = count_workspaces();
+	ASSERT_EQ(count, 4);
+	{
+		BScreen screen(B_MAIN_SCREEN_ID);
+		display_mode mode = preset_640x480();
+		std::vector<display_mode> saved(count);
+		for (int32 desktop = 0; desktop < count; desktop++) {
+			ASSERT_EQ(kit::screen_driver().ActivateWorkspace(desktop), B_OK);
+			ASSERT_EQ(screen.GetMode(&saved[desktop]), B_OK);
+			EXPECT_EQ(saved[desktop].timing, StartMode().timing) << "desktop " << desktop;
+			ASSERT_EQ(screen.SetMode(&mode, false), B_OK);
+			display_mode shown;
+			ASSERT_EQ(screen.GetMode(&shown), B_OK);
+			EXPECT_EQ(shown.timing, mode.timing) << "desktop " << desktop;
+		}
+		for (int32 desktop = 0; desktop < count; desktop++) {
+			ASSERT_EQ(kit::screen_driver().ActivateWorkspace(desktop), B_OK);
+			ASSERT_EQ(screen.SetMode(&saved[desktop], true), B_OK);
+		}
+		ASSERT_EQ(kit::screen_driver().ActivateWorkspace(0), B_OK);
+	}
+	EXPECT_EQ(CurrentMode().timing, StartMode().timing);
+	EXPECT_NE(LoginModeText().find("\nmode " + kit::format_mode_line(StartMode().timing) + "\n"),
+		std::string::npos) << LoginModeText();
 }
 
 }  // namespace

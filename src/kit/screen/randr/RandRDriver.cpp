@@ -43,6 +43,10 @@ RandRDriver::RandRDriver(std::unique_ptr<XConnection> connection)
 status_t RandRDriver::GetMode(display_mode* mode)
 {
 	std::lock_guard lock(fLock);
+	if (fGuard.IsActive() && !fTrialDesktops.contains(fDesktops.Current())) {
+		*mode = fTrialPrevious;
+		return B_OK;
+	}
 	return fScreen.GetMode(mode);
 }
 
@@ -67,6 +71,8 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault)
 			fprintf(stderr, "scanwright: %s\n", fGuard.LastError().c_str());
 			return status;
 		}
+		fTrialPrevious = current;
+		fTrialDesktops.clear();
 	}
 
 	status = fScreen.SetMode(mode.timing);
@@ -80,6 +86,7 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault)
 			fGuard.Release();
 		return status;
 	}
+	NoteDesktopReached();
 
 	if (makeDefault) {
 		if (fGuard.IsActive())
@@ -114,6 +121,7 @@ void RandRDriver::HandlesClosed()
 	if (!fGuard.IsActive())
 		return;
 	fGuard.Release();
+	fTrialDesktops.clear();
 
 	std::optional<display_timing> pending = fPendingLoginMode;
 	fPendingLoginMode.reset();
@@ -126,6 +134,12 @@ bool RandRDriver::TrialRunning()
 {
 	std::lock_guard lock(fLock);
 	return fGuard.IsActive();
+}
+
+void RandRDriver::NoteDesktopReached()
+{
+	if (fGuard.IsActive())
+		fTrialDesktops.insert(fDesktops.Current());
 }
 
 status_t RandRDriver::KeepForLogin(const display_timing& timing)

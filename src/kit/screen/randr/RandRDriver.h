@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 
 namespace kit {
 
@@ -28,6 +29,9 @@ public:
 	static std::unique_ptr<RandRDriver> Open(const char* displayName = nullptr);
 
 	const char* Name() const override { return "randr"; }
+	// During a trial, a desktop that no SetMode of the trial has reached yet reports the mode
+	// from before the trial: the X screen has one mode for all desktops, but a switch of every
+	// workspace must save, and on Revert put back, what each one showed before.
 	status_t GetMode(display_mode* mode) override;
 	// Starts a guarded trial when the mode changes; the trial lasts until HandlesClosed. With
 	// `makeDefault`, the mode is kept for login once the trial ends with it on screen.
@@ -43,6 +47,7 @@ private:
 	explicit RandRDriver(std::unique_ptr<XConnection> connection);
 
 	status_t KeepForLogin(const display_timing& timing);
+	void NoteDesktopReached();
 
 	std::mutex fLock;
 	std::unique_ptr<XConnection> fConnection;
@@ -52,6 +57,9 @@ private:
 	// A mode to keep for login, written once the trial ends with it on screen: a crash during
 	// the trial must not leave a mode nobody kept as the next login's mode.
 	std::optional<display_timing> fPendingLoginMode;
+	// The mode on screen when the running trial began, and the desktops it has reached since.
+	display_mode fTrialPrevious{};
+	std::set<int32> fTrialDesktops;
 };
 
 }  // namespace kit
