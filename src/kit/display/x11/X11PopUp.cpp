@@ -37,6 +37,7 @@ X11PopUp::~X11PopUp()
 	fCanvas.reset();
 	XDestroyWindow(fOwner.Connection().Get(), fWindow);
 	XFlush(fOwner.Connection().Get());
+	fOwner.WakeIfEventsQueued();
 }
 
 void X11PopUp::Show()
@@ -64,6 +65,7 @@ void X11PopUp::MoveTo(BPoint leftTop)
 	XMoveWindow(fOwner.Connection().Get(), fWindow, static_cast<int>(fFrame.left),
 		static_cast<int>(fFrame.top));
 	XFlush(fOwner.Connection().Get());
+	fOwner.WakeIfEventsQueued();
 }
 
 void X11PopUp::Present(cairo_surface_t* image, BRect dirty)

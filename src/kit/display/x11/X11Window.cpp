@@ -227,6 +227,7 @@ void X11Window::MoveTo(BPoint leftTop)
 	XMoveWindow(fConnection->Get(), fWindow, static_cast<int>(moved.left),
 		static_cast<int>(moved.top));
 	XFlush(fConnection->Get());
+	WakeIfEventsQueued();
 }
 
 void X11Window::Present(cairo_surface_t* image, BRect dirty)
@@ -239,6 +240,7 @@ void X11Window::SetTitle(const char* title)
 {
 	SetTitleProperties(*fConnection, fWindow, title != nullptr ? title : "");
 	XFlush(fConnection->Get());
+	WakeIfEventsQueued();
 }
 
 void X11Window::Activate()
@@ -282,7 +284,9 @@ void X11Window::TakeFocus()
 
 std::unique_ptr<BackendSurface> X11Window::CreatePopUp(BRect frame)
 {
-	return std::make_unique<X11PopUp>(*this, PixelFrame(frame));
+	auto popUp = std::make_unique<X11PopUp>(*this, PixelFrame(frame));
+	WakeIfEventsQueued();
+	return popUp;
 }
 
 void X11Window::SetSelectionText(Selection which, const std::string& text)
@@ -295,6 +299,7 @@ void X11Window::SetSelectionText(Selection which, const std::string& text)
 void X11Window::RequestSelectionText(Selection which)
 {
 	fSelections.Request(which, fLastTime);
+	WakeIfEventsQueued();
 }
 
 void X11Window::SyncDone(uint64 token)
@@ -372,11 +377,14 @@ void X11Window::PopUpHidden(X11PopUp* popUp)
 		PopUpShown(newest);
 	}
 	XFlush(display);
+	WakeIfEventsQueued();
 }
 
 void X11Window::WakeIfEventsQueued()
 {
-	if (XEventsQueued(fConnection->Get(), QueuedAlready) > 0) {
+	// QueuedAfterReading, not QueuedAlready: under Xlib on XCB, events read while waiting for a
+	// reply may still wait in XCB's buffer rather than Xlib's queue, and the socket is empty.
+	if (XEventsQueued(fConnection->Get(), QueuedAfterReading) > 0) {
 		uint64 one = 1;
 		(void)write(fWakeFd, &one, sizeof one);
 	}

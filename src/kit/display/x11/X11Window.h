@@ -54,9 +54,9 @@ public:
 	// refused it.
 	bool PopUpShown(X11PopUp* popUp);
 	void PopUpHidden(X11PopUp* popUp);
-	// Xlib may read events while it waits for a reply; those events sit in its queue, where
-	// polling the socket cannot see them. Every call that may wait for a reply ends with this,
-	// which makes EventFd readable when such events wait.
+	// Xlib may read events while it waits for a reply or for room to write; those events sit
+	// in its queue (or XCB's), where polling the socket cannot see them. Every call that talks
+	// to the server ends with this, which makes EventFd readable when such events wait.
 	void WakeIfEventsQueued();
 
 private:
