@@ -24,7 +24,7 @@ run: build
 	@$(BUILD_DIR)/scanwright
 
 test: build
-	@cd $(BUILD_DIR) && ctest -j $(JOBS) --output-on-failure
+	@ctest --preset $(PRESET) -j $(JOBS)
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan

@@ -48,6 +48,9 @@ void ProgramTest::TearDown()
 		program->Stop();
 		std::string errors = program->StandardError();
 		EXPECT_EQ(errors.find("X error"), std::string::npos) << errors;
+		// Under the sanitizer builds, the program's own reports end up here.
+		for (const char* report : {"Sanitizer", "runtime error:"})
+			EXPECT_EQ(errors.find(report), std::string::npos) << errors;
 	}
 	if (input != nullptr)
 		input->MoveTo(1020, 760);

@@ -169,11 +169,12 @@ TEST(LooperQuit, QuitRequestedDecidesAndTheLooperDeletesItself)
 	ASSERT_TRUE(record.received.WaitFor(1));
 	EXPECT_EQ(record.destroyed.Count(), 0);
 
+	// Both are queued under the lock, so neither is posted to a looper that has gone.
 	ASSERT_TRUE(looper->Lock());
 	looper->allowQuit = true;
-	looper->Unlock();
 	looper->PostMessage(B_QUIT_REQUESTED);
 	looper->PostMessage('gone');
+	looper->Unlock();
 	ASSERT_TRUE(record.destroyed.WaitFor(1));
 	EXPECT_EQ(record.Codes(), codes({'next'}));
 }

@@ -74,6 +74,8 @@ TEST_F(X11WindowManagerTest, FramedWindowKeepsItsContentWhereTheKitPutIt)
 	EXPECT_EQ(client->Frame(handle), BRect(100, 80, 500, 305));
 	EXPECT_EQ(window->Frame(), BRect(100, 80, 500, 305));
 
+	// Framing may have reported passing places; from the kit's move on, none but its own.
+	sink.Clear();
 	window->MoveTo(BPoint(300, 200));
 	EXPECT_TRUE(PumpUntil(*window, [&] {
 		return client->Frame(handle) == BRect(300, 200, 700, 425);
