@@ -4,6 +4,7 @@
 
 #include <ProgramProcess.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,7 +47,11 @@ TEST(InstallTest, PrefixGetsTheProgramItsEntryAndItsManual)
 	EXPECT_NE(text.find("\nStartupWMClass=scanwright\n"), std::string::npos) << text;
 	EXPECT_NE(text.find("\nExec=scanwright\n"), std::string::npos) << text;
 
-	const fs::path manual = prefix / "share/man/man1/scanwright.1";
-	EXPECT_NE(ReadFile(manual).find(".TH SCANWRIGHT 1"), std::string::npos);
+	for (const char* page : {"scanwright", "scanwright-screen"}) {
+		const fs::path manual = prefix / "share/man/man1" / (std::string(page) + ".1");
+		std::string title = ".TH " + std::string(page) + " 1";
+		std::transform(title.begin(), title.end(), title.begin(), ::toupper);
+		EXPECT_NE(ReadFile(manual).find(title), std::string::npos) << manual;
+	}
 	fs::remove_all(prefix);
 }
