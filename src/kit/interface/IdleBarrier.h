@@ -1,9 +1,10 @@
 // Kit-internal: lets another thread wait until a window has handled everything queued for it.
 //
 // A waiter takes a token and posts a marker message carrying it. The window handles the marker
-// and posts it again, noting how many messages it has handled; when the second marker finds
-// that nothing else was handled in between, every message queued before the first, and every
-// message their handling queued, has been handled, and the token completes.
+// and posts it again, noting how many messages other than markers it has handled; when the
+// second marker finds that nothing else was handled in between, every message queued before the
+// first, and every message their handling queued, has been handled, and the token completes.
+// Any number of markers may be under way at once.
 #pragma once
 
 #include <SupportDefs.h>

@@ -328,7 +328,10 @@ void WindowCore::SyncBackend()
 
 bool WindowCore::DispatchKitMessage(BMessage* message)
 {
-	fHandled++;
+	// Idle markers do not count: with several waiting at once, each would otherwise see the
+	// others as work done in between and post itself again for ever.
+	if (message->what != kMsgIdle)
+		fHandled++;
 	// State changed from other threads reaches the backend before anything else is handled.
 	if (Backend() != nullptr)
 		SyncBackend();
@@ -487,7 +490,7 @@ void WindowCore::HandleIdleMarker(BMessage* message)
 	message->FindInt64("token", &token);
 	message->FindInt64("after", &after);
 	const bool sync = message->GetBool("sync", false);
-	if (after >= 0 && fHandled == static_cast<uint64>(after) + 1) {
+	if (after >= 0 && fHandled == static_cast<uint64>(after)) {
 		if (sync)
 			fSyncsDone.push_back(static_cast<uint64>(token));
 		else

@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -100,6 +101,26 @@ TEST(Window, HiddenUntilShownThenHandlesMessagesOnItsOwnThread)
 	ASSERT_TRUE(WaitIdle(window.get()));
 	EXPECT_FALSE(window->IsHidden());
 	EXPECT_EQ(window->Thread(), thread);
+}
+
+// Several waiters at once (a test thread and a display's ping, say) each see the window idle,
+// behind everything that was queued before them.
+TEST(Window, WaitersAtTheSameTimeAllSeeItIdle)
+{
+	WindowHolder<> window;
+	window.Show();
+	// A long queue keeps the window busy while every waiter's marker goes in behind it.
+	constexpr uint32 kQueued = 20000;
+	for (uint32 code = 1; code <= kQueued; code++)
+		window->PostMessage(code);
+	std::vector<std::thread> waiters;
+	std::atomic<int> idle = 0;
+	for (int i = 0; i < 4; i++)
+		waiters.emplace_back([&] { idle += WaitIdle(window.get(), 5'000'000) ? 1 : 0; });
+	for (std::thread& waiter : waiters)
+		waiter.join();
+	EXPECT_EQ(idle, 4);
+	EXPECT_EQ(window->Codes().size(), kQueued);
 }
 
 TEST(Window, QuitOnALockedWindowClosesAndDeletesIt)
