@@ -6,6 +6,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
@@ -174,7 +176,7 @@ bool XClient::Ping(Window window, int timeoutMs)
 {
 	Display* display = Get();
 	const X11Atoms& atoms = fConnection->Atoms();
-	unsigned long sequence = fNextPing++;
+	const unsigned long first = fNextPing;
 	{
 		X11ErrorTrap trap(display);
 		XSelectInput(display, window, PropertyChangeMask | StructureNotifyMask);
@@ -185,17 +187,26 @@ bool XClient::Ping(Window window, int timeoutMs)
 		while (XCheckWindowEvent(display, window, PropertyChangeMask | StructureNotifyMask,
 			&stale)) {
 		}
+	}
+	auto send = [&] {
+		X11ErrorTrap trap(display);
 		XEvent event{};
 		event.xclient.type = ClientMessage;
 		event.xclient.window = window;
 		event.xclient.message_type = atoms.ping;
 		event.xclient.format = 32;
-		event.xclient.data.l[0] = static_cast<long>(sequence);
+		event.xclient.data.l[0] = static_cast<long>(fNextPing++);
 		XSendEvent(display, window, False, NoEventMask, &event);
-		if (trap.Sync() != Success)
-			return false;
-	}
-	long long deadline = NowMs() + timeoutMs;
+		return trap.Sync() == Success;
+	};
+	if (!send())
+		return false;
+	// Under heavy load the program has been seen to leave a ping unread until its connection
+	// brings something more; a fresh ping every so often gets it read. Any of this call's pings
+	// answered means the window was idle after everything sent before the first.
+	constexpr int kResendMs = 2000;
+	const long long deadline = NowMs() + timeoutMs;
+	long long resend = NowMs() + kResendMs;
 	for (;;) {
 		XEvent event{};
 		while (XCheckWindowEvent(display, window, PropertyChangeMask | StructureNotifyMask,
@@ -207,14 +218,20 @@ bool XClient::Ping(Window window, int timeoutMs)
 				continue;
 			std::vector<long> answer = ReadProperty32(display, window, atoms.pingAnswer,
 				XA_CARDINAL);
-			if (answer.size() == 1 && static_cast<unsigned long>(answer[0]) == sequence)
+			if (answer.size() == 1 && static_cast<unsigned long>(answer[0]) >= first
+				&& static_cast<unsigned long>(answer[0]) < fNextPing)
 				return true;
 		}
-		int left = static_cast<int>(deadline - NowMs());
-		if (left <= 0)
+		const long long now = NowMs();
+		if (now >= deadline)
 			return false;
+		if (now >= resend) {
+			if (!send())
+				return false;
+			resend = now + kResendMs;
+		}
 		pollfd pfd{fConnection->Fd(), POLLIN, 0};
-		poll(&pfd, 1, left);
+		poll(&pfd, 1, static_cast<int>(std::min(deadline, resend) - now));
 	}
 }
 
