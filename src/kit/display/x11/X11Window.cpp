@@ -189,15 +189,12 @@ void X11Window::SetIdentity(Window window, Atom type)
 void X11Window::Show()
 {
 	fShown = true;
-	XMapRaised(fConnection->Get(), fWindow);
 	// Without a window manager nobody gives a new window the keyboard; it takes it itself
 	// once it is mapped, as a window manager with click-to-focus would give it.
-	if ((fFlags & B_AVOID_FOCUS) == 0 && !fConnection->HasWindowManager()) {
-		if (fMapped)
-			TakeFocus();
-		else
-			fFocusOnMap = true;
-	}
+	if ((fFlags & B_AVOID_FOCUS) == 0 && !fConnection->HasWindowManager())
+		RaiseAndFocus();
+	else
+		XMapRaised(fConnection->Get(), fWindow);
 	XFlush(fConnection->Get());
 	WakeIfEventsQueued();
 }
@@ -247,17 +244,21 @@ void X11Window::Activate()
 {
 	if (!fShown)
 		return;
-	if (fConnection->HasWindowManager()) {
+	if (fConnection->HasWindowManager())
 		RequestActivation();
-	} else {
-		XMapRaised(fConnection->Get(), fWindow);
-		if (fMapped)
-			TakeFocus();
-		else
-			fFocusOnMap = true;
-	}
+	else
+		RaiseAndFocus();
 	XFlush(fConnection->Get());
 	WakeIfEventsQueued();
+}
+
+void X11Window::RaiseAndFocus()
+{
+	XMapRaised(fConnection->Get(), fWindow);
+	if (fMapped)
+		TakeFocus();
+	else
+		fFocusOnMap = true;
 }
 
 void X11Window::RequestActivation()

@@ -82,6 +82,8 @@ private:
 	void NoteTime(const XEvent& event);
 	void SetProperties(const WindowParams& params);
 	void RequestActivation();
+	// Maps and raises the window and gives it the keyboard once it is mapped.
+	void RaiseAndFocus();
 
 	std::shared_ptr<X11WindowList> fTopLevels;
 	BackendEventSink& fSink;
