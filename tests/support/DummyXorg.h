@@ -1,7 +1,8 @@
-// A real Xorg server on the dummy video driver for a test binary whose tests need a screen that
-// really switches modes: started once, first thing in main, on a free display it picks itself
-// (-displayfd), from a configuration written to a temporary directory; DISPLAY names it while
-// the tests run. Xorg needs root here; without it the binary fails with the server's log.
+// A real Xorg server on the dummy video driver, for a test binary whose tests need a screen that
+// really switches modes: started once, from main before the tests run, on a free display it
+// picks itself (-displayfd), from a configuration written to a temporary directory; DISPLAY
+// names it while the tests run. Xorg may need root; a server that does not start fails the
+// binary, with its log.
 #pragma once
 
 #include <string>
