@@ -2,13 +2,10 @@
 // keyboard it stays, left alone it goes back by itself.
 #include "ProgramTest.h"
 
-#include <Button.h>
-
 namespace {
 
 constexpr int kPreset640x480 = 2;
 constexpr int kPreset1024x768 = 4;
-constexpr const char* kQuestionTitle = "Scanwright ModalWindow";
 
 std::string Workspace(const std::string& report, int index)
 {
@@ -24,17 +21,6 @@ std::string Workspace(const std::string& report, int index)
 
 class ApplyTest : public ProgramTest {
 protected:
-	// Presses Apply and waits for the question; the question's window. The main window is busy
-	// until the question is answered, so the click is not settled.
-	Window Apply()
-	{
-		BPoint apply = model->Middle(model->Window()->apply_button);
-		input->Click(static_cast<int>(apply.x), static_cast<int>(apply.y));
-		Window question = client->WaitForWindow(kQuestionTitle, program->Pid());
-		EXPECT_NE(question, None) << "no question after Apply: " << program->StandardError();
-		return question;
-	}
-
 	const std::string kCurrent800x600 = "  current: \"800x600\" 49.500 800 816 896 1056 600 601 "
 		"604 625 +HSync +VSync (46.88 kHz, 75.00 Hz, B_RGBA32)\n";
 };

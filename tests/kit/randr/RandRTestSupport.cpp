@@ -47,25 +47,6 @@ bool trial_running()
 	return driver->TrialRunning();
 }
 
-ScreenSummary summarize(const XrandrReport& report)
-{
-	ScreenSummary summary;
-	summary.width = report.width;
-	summary.height = report.height;
-	for (const XrandrMode& mode : report.modes) {
-		summary.modes.push_back(mode.name);
-		if (mode.current)
-			summary.current = mode.name + " " + mode.id + " " + mode.summary;
-	}
-	return summary;
-}
-
-void PrintTo(const ScreenSummary& summary, std::ostream* out)
-{
-	*out << summary.width << "x" << summary.height << ", current " << summary.current << ", "
-		<< summary.modes.size() << " modes";
-}
-
 bool wait_until(const std::function<bool()>& condition, bigtime_t timeout)
 {
 	bigtime_t deadline = system_time() + timeout;

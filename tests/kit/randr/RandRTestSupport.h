@@ -23,17 +23,6 @@ display_mode mode_of(const display_timing& timing);
 // Whether the process's screen driver, which main made the randr one, runs a trial.
 bool trial_running();
 
-// The screen as far as a change would show: its size, the current mode and every mode's name.
-struct ScreenSummary {
-	unsigned width = 0;
-	unsigned height = 0;
-	std::string current;
-	std::vector<std::string> modes;
-	bool operator==(const ScreenSummary&) const = default;
-};
-ScreenSummary summarize(const XrandrReport& report);
-void PrintTo(const ScreenSummary& summary, std::ostream* out);
-
 // Polls `condition` until it holds or `timeout` microseconds have passed.
 bool wait_until(const std::function<bool()>& condition, bigtime_t timeout);
 

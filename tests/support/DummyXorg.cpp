@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -94,14 +95,23 @@ bool Start()
 		"RANDR", "-config", config, "-configdir", configDirectory, "-logfile", logPath},
 		outputPath, kStartTimeoutMs, &gPid);
 	if (number.empty()) {
+		// A server that gave up has closed the pipe, but may not have been reaped yet; one that
+		// did not report in time is stopped. Either way its exit status is there to read.
 		int status = 0;
-		bool ended = gPid > 0 && waitpid(gPid, &status, WNOHANG) == gPid;
-		if (ended)
+		if (gPid > 0) {
+			if (waitpid(gPid, &status, WNOHANG) != gPid) {
+				kill(gPid, SIGTERM);
+				while (waitpid(gPid, &status, 0) < 0 && errno == EINTR) {
+				}
+			}
 			gPid = -1;
+		}
+		bool missing = WIFEXITED(status) && WEXITSTATUS(status) == 127;
 		std::cerr << "Xorg with the dummy video driver did not start"
-			<< (ended && WIFEXITED(status) && WEXITSTATUS(status) == 127 ? " (no Xorg on PATH)" : "")
-			<< "; tools/install-deps installs xserver-xorg-core and xserver-xorg-video-dummy. "
-			"Its log:\n" << read_file(logPath) << read_file(outputPath);
+			<< (missing ? " (no Xorg on PATH)" : "")
+			<< "; it may need root, and tools/install-deps installs xserver-xorg-core and "
+			"xserver-xorg-video-dummy. Its log:\n" << read_file(logPath) << read_file(outputPath)
+			<< std::endl;
 		stop();
 		return false;
 	}

@@ -1,7 +1,8 @@
-// The end-to-end tests' world: the real scanwright binary on the binary's private Xvfb, with
-// private settings and runtime directories and the virtual screen at 800x600 on four workspaces,
-// acted on with XTest as a person would and checked from outside (files, attributes, the
-// virtual screen, the clipboard, the pixels on the screen).
+// The end-to-end tests' world: the real scanwright binary on a test X server (the binary's
+// private Xvfb unless a test names another), with private settings and runtime directories and,
+// when the test binary's screen driver is the virtual one, the virtual screen at 800x600 on four
+// workspaces; acted on with XTest as a person would and checked from outside (files, attributes,
+// the screen, the clipboard, the pixels on the screen).
 #pragma once
 
 // GoogleTest goes before Xlib, whose macros (None, Bool) would otherwise rename its types.
@@ -24,6 +25,9 @@ class BTextControl;
 // The program's binaries: SCANWRIGHT_BIN_DIR names the build directory.
 std::string BinaryPath(const std::string& name);
 
+// The title of the window that asks whether to keep a mode.
+inline constexpr const char* kQuestionTitle = "Scanwright ModalWindow";
+
 class ProgramTest : public ::testing::Test {
 protected:
 	void SetUp() override;
@@ -41,8 +45,14 @@ protected:
 	// A person's actions on the main window, each settled before it returns.
 	void ClickAt(BPoint where);
 	void ReplaceText(BTextControl* control, const std::string& text);
+	// Opens the menu of `field` and chooses its item `steps` keyboard steps below the first.
+	void ChooseMenuItem(BMenuField* field, int steps);
 	// Opens the Video Mode menu and chooses catalogue entry `index` with the keyboard.
 	void ChooseVideoMode(int index);
+	// Presses Apply and waits for the question; the question's window (None, with a failure,
+	// when none comes). The main window is busy until the question is answered, so the click is
+	// not settled.
+	Window Apply();
 	// Selects the mode line and copies it; the CLIPBOARD's text as another client reads it.
 	std::optional<std::string> CopyModeLine();
 

@@ -2,10 +2,12 @@
 
 #include <app/TApplication.h>
 
+#include <Button.h>
 #include <MenuField.h>
 #include <TextControl.h>
 
 #include <ScratchEnvironment.h>
+#include <ScreenDriver.h>
 #include <XSelectionClient.h>
 #include <XvfbEnvironment.h>
 
@@ -24,7 +26,10 @@ std::string BinaryPath(const std::string& name)
 
 void ProgramTest::SetUp()
 {
-	ScratchEnvironment::SetVirtualScreen();
+	// A binary whose tests run the program on a real screen (the randr driver) leaves the
+	// screen's state to its own fixture.
+	if (std::strcmp(kit::screen_driver().Name(), "virtual") == 0)
+		ScratchEnvironment::SetVirtualScreen();
 	std::filesystem::remove(ModeListPath());
 	// The model in this process reads the same mode list file as the program.
 	if (settings == nullptr)
@@ -107,18 +112,33 @@ void ProgramTest::ReplaceText(BTextControl* control, const std::string& text)
 	Settle();
 }
 
-void ProgramTest::ChooseVideoMode(int index)
+void ProgramTest::ChooseMenuItem(BMenuField* field, int steps)
 {
-	ClickAt(model->Menu(model->Window()->video_field));
+	ClickAt(model->Menu(field));
 	Window popUp = client->WaitForPopUp(program->Pid());
-	ASSERT_NE(popUp, None) << "the Video Mode menu did not open";
+	ASSERT_NE(popUp, None) << "the menu of \"" << field->Name() << "\" did not open; the "
+		"program says: " << program->StandardError();
 	input->Key("Home");
-	// The walk skips the separator in place of entry 8.
-	for (int step = 0; step < (index > 8 ? index - 1 : index); step++)
+	for (int step = 0; step < steps; step++)
 		input->Key("Down");
 	input->Key("Return");
 	EXPECT_TRUE(client->WaitUntilGone(popUp));
 	Settle();
+}
+
+void ProgramTest::ChooseVideoMode(int index)
+{
+	// The walk skips the separator in place of entry 8.
+	ChooseMenuItem(model->Window()->video_field, index > 8 ? index - 1 : index);
+}
+
+Window ProgramTest::Apply()
+{
+	BPoint apply = model->Middle(model->Window()->apply_button);
+	input->Click(static_cast<int>(std::lround(apply.x)), static_cast<int>(std::lround(apply.y)));
+	Window question = client->WaitForWindow(kQuestionTitle, program->Pid());
+	EXPECT_NE(question, None) << "no question after Apply: " << program->StandardError();
+	return question;
 }
 
 std::optional<std::string> ProgramTest::CopyModeLine()

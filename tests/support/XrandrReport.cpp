@@ -51,6 +51,25 @@ std::vector<XrandrMode> XrandrReport::Named(const std::string& prefix) const
 	return found;
 }
 
+ScreenSummary summarize(const XrandrReport& report)
+{
+	ScreenSummary summary;
+	summary.width = report.width;
+	summary.height = report.height;
+	for (const XrandrMode& mode : report.modes) {
+		summary.modes.push_back(mode.name);
+		if (mode.current)
+			summary.current = mode.name + " " + mode.id + " " + mode.summary;
+	}
+	return summary;
+}
+
+void PrintTo(const ScreenSummary& summary, std::ostream* out)
+{
+	*out << summary.width << "x" << summary.height << ", current " << summary.current << ", "
+		<< summary.modes.size() << " modes";
+}
+
 XrandrReport read_xrandr()
 {
 	XrandrReport report;

@@ -2,6 +2,7 @@
 // the modes, checked against what the driver did.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,17 @@ struct XrandrReport {
 	// Modes whose name starts with `prefix`.
 	std::vector<XrandrMode> Named(const std::string& prefix) const;
 };
+
+// The screen as far as a change would show: its size, the current mode and every mode's name.
+struct ScreenSummary {
+	unsigned width = 0;
+	unsigned height = 0;
+	std::string current;
+	std::vector<std::string> modes;
+	bool operator==(const ScreenSummary&) const = default;
+};
+ScreenSummary summarize(const XrandrReport& report);
+void PrintTo(const ScreenSummary& summary, std::ostream* out);
 
 XrandrReport read_xrandr();
 // Runs `xrandr ARGUMENTS` (to set up a state as another client would); true when it succeeded.

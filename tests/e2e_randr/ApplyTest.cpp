@@ -1,0 +1,256 @@
+// Apply in the real program on a screen that really switches, under Openbox with its four
+// desktops: the 640 x 480 preset tried on every workspace comes back to the start mode when the
+// question is left alone, stays when kept, and the guard brings the start mode back when the
+// program is killed while the question waits. Checked from outside: xrandr, the root window's
+// desktop, the program's child processes and the files it leaves.
+#include <ProgramTest.h>
+
+#include <DummyXorg.h>
+#include <WindowManager.h>
+#include <XrandrReport.h>
+
+#include <OS.h>
+#include <Screen.h>
+#include <ScreenDriver.h>
+#include <randr/LoginMode.h>
+#include <randr/ModeLine.h>
+#include <randr/RandRDriver.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+constexpr int kPreset640x480 = 2;
+// Steps from the first item of the workspace pop-up.
+constexpr int kCurrentWorkspace = 0;
+constexpr int kAllWorkspaces = 1;
+// Not the first desktop, nor the last: an Apply that ends on a desktop it passed through, or on
+// the first, shows.
+constexpr int32 kStartDesktop = 2;
+// The 640 x 480 preset as xrandr shows its timings.
+constexpr const char* k640x480Horizontal = "width 640 start 656 end 720 total 840";
+constexpr const char* k640x480Vertical = "height 480 start 481 end 484 total 500";
+// How long the guard may take to put the start mode back once the program is gone: far less
+// than the trial's own limit, after which the guard would restore it anyway.
+constexpr bigtime_t kGuardRestoreTimeout = 10'000'000;
+static_assert(kGuardRestoreTimeout < kit::RandRDriver::kTrialLimit / 2);
+
+// Polls `condition` until it holds or `timeout` microseconds have passed.
+bool eventually(const std::function<bool()>& condition, bigtime_t timeout)
+{
+	bigtime_t deadline = system_time() + timeout;
+	while (!condition()) {
+		if (system_time() > deadline)
+			return false;
+		snooze(20'000);
+	}
+	return true;
+}
+
+// The command names of the processes whose parent is `pid` (the kernel cuts a name to 15
+// characters: the guard is "scanwright-scre").
+std::vector<std::string> children_of(pid_t pid)
+{
+	std::vector<std::string> names;
+	std::error_code error;
+	for (std::filesystem::directory_iterator entry("/proc", error), end; !error && entry != end;
+		entry.increment(error)) {
+		std::ifstream stat(entry->path() / "stat");
+		std::string line;
+		if (!std::getline(stat, line))
+			continue;
+		// "PID (NAME) STATE PPID ...": the name may hold anything, so the last ')' ends it.
+		size_t open = line.find('(');
+		size_t close = line.rfind(')');
+		if (open == std::string::npos || close == std::string::npos || close < open)
+			continue;
+		std::istringstream rest(line.substr(close + 1));
+		char state = 0;
+		pid_t parent = 0;
+		if (rest >> state >> parent && parent == pid)
+			names.push_back(line.substr(open + 1, close - open - 1));
+	}
+	return names;
+}
+
+std::string read_text(const std::string& path)
+{
+	std::ifstream file(path);
+	std::stringstream text;
+	text << file.rdbuf();
+	return text.str();
+}
+
+}  // namespace
+
+class ApplyOnXorg : public ProgramTest {
+protected:
+	void SetUp() override
+	{
+		displayName = DummyXorg::Display();
+		manager = std::make_unique<kit::testing::WindowManager>(displayName);
+		ASSERT_TRUE(manager->Running()) << manager->Error();
+		programEnvironment["SCANWRIGHT_SCREEN"] = "randr";
+		ProgramTest::SetUp();
+		StartScreen();
+		ASSERT_EQ(kit::screen_driver().CountWorkspaces(), 4);
+		ASSERT_EQ(kit::screen_driver().ActivateWorkspace(kStartDesktop), B_OK);
+	}
+
+	void TearDown() override
+	{
+		ProgramTest::TearDown();
+		// Whatever a test left on screen, the next one starts from the start mode.
+		{
+			BScreen screen(B_MAIN_SCREEN_ID);
+			display_mode shown;
+			if (screen.GetMode(&shown) == B_OK && !(shown.timing == StartMode().timing)) {
+				display_mode mode = StartMode();
+				EXPECT_EQ(screen.SetMode(&mode, false), B_OK);
+			}
+		}
+		EXPECT_EQ(summarize(read_xrandr()), StartScreen());
+		kit::LoginMode login;
+		std::filesystem::remove(login.ModePath());
+		std::filesystem::remove(login.AutostartPath());
+		manager.reset();
+	}
+
+	// The server's mode when the tests began (the configuration's 1024x768), and the screen
+	// with it as xrandr shows it.
+	static const display_mode& StartMode()
+	{
+		static const display_mode mode = [] {
+			BScreen screen(B_MAIN_SCREEN_ID);
+			display_mode shown;
+			EXPECT_EQ(screen.GetMode(&shown), B_OK);
+			return shown;
+		}();
+		return mode;
+	}
+	static const ScreenSummary& StartScreen()
+	{
+		StartMode();
+		static const ScreenSummary screen = summarize(read_xrandr());
+		return screen;
+	}
+
+	// Starts the program on the start desktop, chooses the 640 x 480 preset and the workspace
+	// item `workspaceSteps` down, presses Apply and waits for the question; the question.
+	Window ApplyPreset(int workspaceSteps)
+	{
+		if (!StartProgram())
+			return None;
+		EXPECT_EQ(client->Frame(mainWindow), model->Window()->Frame())
+			<< "the window is not where the clicks go";
+		ChooseVideoMode(kPreset640x480);
+		ChooseMenuItem(model->Window()->workspace_field, workspaceSteps);
+		return Apply();
+	}
+
+	// What the screen shows while the question waits: the preset on the whole screen, one
+	// guard watching the trial, and the desktop the program started on.
+	void ExpectTrialOnScreen()
+	{
+		XrandrReport report = read_xrandr();
+		XrandrMode current = report.Current();
+		EXPECT_EQ(current.horizontal, k640x480Horizontal) << report.text;
+		EXPECT_EQ(current.vertical, k640x480Vertical) << report.text;
+		EXPECT_EQ(report.width, 640u);
+		EXPECT_EQ(report.height, 480u);
+		EXPECT_EQ(children_of(program->Pid()), std::vector<std::string>{"scanwright-scre"});
+		EXPECT_EQ(CurrentDesktop(), kStartDesktop);
+	}
+
+	// The desktop as another client reads it from the root window.
+	long CurrentDesktop() const
+	{
+		std::vector<long> current = client->Property32(client->Root(), "_NET_CURRENT_DESKTOP");
+		return current.size() == 1 ? current[0] : -1;
+	}
+
+	std::unique_ptr<kit::testing::WindowManager> manager;
+};
+
+// Left alone, the question reverts every workspace. Each desktop's mode was saved before the
+// switch reached it, so every one of them is put back to the start mode, and that is what the
+// screen shows, and what is kept for login, as Revert on all workspaces does.
+TEST_F(ApplyOnXorg, AllWorkspacesLeftAloneComeBackToTheStartMode)
+{
+	Window question = ApplyPreset(kAllWorkspaces);
+	ASSERT_NE(question, None);
+	ExpectTrialOnScreen();
+
+	EXPECT_TRUE(client->WaitUntilGone(question)) << "the countdown did not answer";
+	ASSERT_TRUE(Settle());
+	XrandrReport report = read_xrandr();
+	EXPECT_EQ(summarize(report), StartScreen()) << report.text;
+	EXPECT_TRUE(report.Named("scanwright-").empty());
+	EXPECT_EQ(CurrentDesktop(), kStartDesktop);
+	EXPECT_EQ(children_of(program->Pid()), std::vector<std::string>{}) << "the trial is over";
+	std::string kept = read_text(kit::LoginMode().ModePath());
+	EXPECT_NE(kept.find("\nmode " + kit::format_mode_line(StartMode().timing) + "\n"),
+		std::string::npos) << kept;
+}
+
+// Kept, the preset stays on every workspace: the guard is gone, so nothing puts the old mode
+// back later, and without "Keep across reboots" nothing is kept for login.
+TEST_F(ApplyOnXorg, AllWorkspacesKeptStayInThePreset)
+{
+	Window question = ApplyPreset(kAllWorkspaces);
+	ASSERT_NE(question, None);
+	ExpectTrialOnScreen();
+	// The window manager gives the question the keyboard; Return presses its default button.
+	ASSERT_TRUE(eventually([&] { return client->Focus() == question; },
+		kit::testing::kXWaitTimeoutMs * 1000LL)) << "the question never had the keyboard";
+	ASSERT_TRUE(Settle(question));
+	input->Key("Return");
+	EXPECT_TRUE(client->WaitUntilGone(question));
+	ASSERT_TRUE(Settle());
+	XrandrReport report = read_xrandr();
+	EXPECT_EQ(report.Current().horizontal, k640x480Horizontal) << report.text;
+	EXPECT_EQ(report.Current().vertical, k640x480Vertical) << report.text;
+	EXPECT_EQ(report.width, 640u);
+	EXPECT_EQ(report.height, 480u);
+	EXPECT_EQ(CurrentDesktop(), kStartDesktop);
+	EXPECT_EQ(children_of(program->Pid()), std::vector<std::string>{}) << "the trial is over";
+	EXPECT_FALSE(std::filesystem::exists(kit::LoginMode().ModePath()));
+}
+
+// Killed while the question waits, the program cannot answer it: its guard puts the start mode
+// back at once, and the mode it tried leaves the server, on either workspace choice.
+class KilledDuringTheQuestion : public ApplyOnXorg, public ::testing::WithParamInterface<int> {
+};
+
+TEST_P(KilledDuringTheQuestion, TheGuardBringsTheStartModeBack)
+{
+	Window question = ApplyPreset(GetParam());
+	ASSERT_NE(question, None);
+	ExpectTrialOnScreen();
+
+	kill(program->Pid(), SIGKILL);
+	EXPECT_EQ(program->Wait(kit::testing::kXWaitTimeoutMs), -SIGKILL);
+	EXPECT_TRUE(eventually([] { return summarize(read_xrandr()) == StartScreen(); },
+		kGuardRestoreTimeout)) << read_xrandr().text;
+	EXPECT_TRUE(read_xrandr().Named("scanwright-").empty());
+	EXPECT_EQ(CurrentDesktop(), kStartDesktop);
+	// The guard writes to the program's standard error, which it was given.
+	EXPECT_TRUE(eventually([&] {
+		return program->StandardError().find("scanwright-screen-guard: the program ended during "
+			"the trial of a new mode; the previous mode is back ("
+			+ std::to_string(StartMode().timing.h_display) + "x"
+			+ std::to_string(StartMode().timing.v_display) + ")\n") != std::string::npos;
+	}, kGuardRestoreTimeout)) << program->StandardError();
+	// The trial never ended, so the mode it tried is not the next login's mode either.
+	EXPECT_FALSE(std::filesystem::exists(kit::LoginMode().ModePath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Workspaces, KilledDuringTheQuestion,
+	::testing::Values(kCurrentWorkspace, kAllWorkspaces),
+	[](const ::testing::TestParamInfo<int>& info) {
+		return info.param == kAllWorkspaces ? "AllWorkspaces" : "CurrentWorkspace";
+	});
