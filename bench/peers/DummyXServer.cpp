@@ -14,38 +14,6 @@ namespace {
 
 constexpr int kStartTimeoutMs = 30000;
 
-// One 1024x768 output, wide sync ranges so that any mode a benchmark sets is accepted.
-constexpr char kConfig[] = R"(Section "ServerFlags"
-	Option "AutoAddDevices" "false"
-	Option "AutoEnableDevices" "false"
-	Option "DontVTSwitch" "true"
-EndSection
-
-Section "Device"
-	Identifier "dummy"
-	Driver "dummy"
-	VideoRam 256000
-EndSection
-
-Section "Monitor"
-	Identifier "monitor"
-	HorizSync 5.0 - 1000.0
-	VertRefresh 5.0 - 1000.0
-EndSection
-
-Section "Screen"
-	Identifier "screen"
-	Device "dummy"
-	Monitor "monitor"
-	DefaultDepth 24
-	SubSection "Display"
-		Depth 24
-		Modes "1024x768"
-		Virtual 4096 4096
-	EndSubSection
-EndSection
-)";
-
 }  // namespace
 
 DummyXServer::DummyXServer() = default;
@@ -69,7 +37,7 @@ bool DummyXServer::Start()
 	fDirectory = pattern;
 	const std::string config = fDirectory + "/xorg.conf";
 	std::filesystem::create_directory(fDirectory + "/xorg.conf.d");
-	std::ofstream(config) << kConfig;
+	std::filesystem::copy_file(SW_XORG_DUMMY_CONF, config);
 
 	// The write end is inherited by the server, the read end is not.
 	int displayPipe[2];

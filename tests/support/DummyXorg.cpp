@@ -23,37 +23,6 @@ pid_t gPid = -1;
 std::string gDirectory;
 std::string gDisplay;
 
-constexpr char kConfig[] = R"(Section "ServerFlags"
-	Option "AutoAddDevices" "false"
-	Option "AutoEnableDevices" "false"
-	Option "DontVTSwitch" "true"
-EndSection
-
-Section "Device"
-	Identifier "dummy"
-	Driver "dummy"
-	VideoRam 256000
-EndSection
-
-Section "Monitor"
-	Identifier "monitor"
-	HorizSync 5.0 - 1000.0
-	VertRefresh 5.0 - 1000.0
-EndSection
-
-Section "Screen"
-	Identifier "screen"
-	Device "dummy"
-	Monitor "monitor"
-	DefaultDepth 24
-	SubSection "Display"
-		Depth 24
-		Modes "1024x768"
-		Virtual 4096 4096
-	EndSubSection
-EndSection
-)";
-
 std::string read_file(const std::string& path)
 {
 	std::ifstream file(path);
@@ -89,7 +58,7 @@ bool Start()
 	std::string logPath = gDirectory + "/Xorg.log";
 	std::string outputPath = gDirectory + "/Xorg.output";
 	std::filesystem::create_directory(configDirectory);
-	std::ofstream(config) << kConfig;
+	std::filesystem::copy_file(SW_SOURCE_DIR "/tests/support/xorg-dummy.conf", config);
 
 	std::string number = start_x_server({"Xorg", "-noreset", "-nolisten", "tcp", "+extension",
 		"RANDR", "-config", config, "-configdir", configDirectory, "-logfile", logPath},
