@@ -1,5 +1,6 @@
-// The program's life around its window: a second start brings the first forward, closing stores
-// the window's place for the next start, and a lost display ends it with one line.
+// The program's life around its window: with a display named it opens its window there by itself,
+// a second start brings the first forward, closing stores the window's place for the next start,
+// and a lost display ends it with one line.
 #include "ProgramTest.h"
 
 #include <XvfbServer.h>
@@ -25,6 +26,13 @@ std::string PositionInHex(BRect frame)
 }
 
 }  // namespace
+
+TEST_F(ProgramTest, WithADisplayAndNoSettingTheWindowIsARealOne)
+{
+	// An empty setting is no setting: the backend is chosen from DISPLAY.
+	programEnvironment["SCANWRIGHT_DISPLAY"] = "";
+	ASSERT_TRUE(StartProgram()) << "no window of the program appeared on " << displayName;
+}
 
 TEST_F(ProgramTest, SecondStartBringsTheFirstWindowForward)
 {
