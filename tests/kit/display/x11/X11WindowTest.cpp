@@ -46,6 +46,34 @@ TEST_F(X11BackendTest, WindowCoversTheInclusiveFrameAndCarriesItsIdentity)
 	EXPECT_NE(hints.flags & USPosition, 0);
 }
 
+// WM_NAME in the encoding older window managers read (Latin-1 as STRING), _NET_WM_NAME in UTF-8.
+TEST_F(X11BackendTest, TitleIsNamedForOldAndNewWindowManagers)
+{
+	const std::pair<std::string, std::string> titles[] = {
+		{"Scanwright", "Scanwright"}, {"Modes f\xc3\xbcr X", "Modes f\xfcr X"}};
+	for (const auto& [title, latin1] : titles) {
+		auto window = MakeWindow(BRect(0, 0, 99, 49), kit::WindowKind::Normal, title.c_str());
+		Window handle = ShowAndFind(*window, latin1);
+		ASSERT_NE(handle, None) << title;
+		XTextProperty name{};
+		ASSERT_NE(XGetWMName(client->Get(), handle, &name), 0);
+		EXPECT_EQ(name.encoding, XA_STRING);
+		EXPECT_EQ(std::string(reinterpret_cast<char*>(name.value), name.nitems), latin1);
+		XFree(name.value);
+		Atom type = None;
+		int format = 0;
+		unsigned long count = 0;
+		unsigned long remaining = 0;
+		unsigned char* data = nullptr;
+		ASSERT_EQ(XGetWindowProperty(client->Get(), handle,
+			XInternAtom(client->Get(), "_NET_WM_NAME", False), 0, 64, False, AnyPropertyType,
+			&type, &format, &count, &remaining, &data), Success);
+		EXPECT_EQ(type, XInternAtom(client->Get(), "UTF8_STRING", False));
+		EXPECT_EQ(std::string(reinterpret_cast<char*>(data), count), title);
+		XFree(data);
+	}
+}
+
 TEST_F(X11BackendTest, HalfPixelFramesGoToTheNearestPixel)
 {
 	auto window = MakeWindow(BRect(249.5, 249.5, 549.5, 349.5), kit::WindowKind::Normal,
