@@ -288,15 +288,19 @@ void WindowCore::Paint()
 		fDirty.Clear();
 		fDirty.Include(bounds);
 	}
-	for (const BRect& dirty : fDirty.Rects()) {
+	// Every change is painted first and then shown in one go: one write to the server, which
+	// then draws them all at once.
+	fPresenting.assign(fDirty.Rects().begin(), fDirty.Rects().end());
+	for (const BRect& dirty : fPresenting)
 		PaintTree(fImage, dirty);
-		cairo_surface_flush(fImage);
-		fBackend->Present(fImage, dirty);
-	}
 	fDirty.Clear();
 	if (fExposed.IsValid()) {
-		fBackend->Present(fImage, fExposed & bounds);
+		fPresenting.push_back(fExposed & bounds);
 		fExposed = BRect();
+	}
+	if (!fPresenting.empty()) {
+		cairo_surface_flush(fImage);
+		fBackend->Present(fImage, fPresenting);
 	}
 	if (fTracker != nullptr)
 		fTracker->Paint();

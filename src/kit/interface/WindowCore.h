@@ -165,6 +165,8 @@ private:
 	cairo_surface_t* fImage = nullptr;
 	DirtyRegion fDirty;
 	BRect fExposed;
+	// The rectangles of one Paint, kept to spare an allocation each time.
+	std::vector<BRect> fPresenting;
 
 	bigtime_t fPulseRate = 500000;
 	bigtime_t fNextPulse = B_INFINITE_TIMEOUT;

@@ -47,10 +47,17 @@ bool X11Canvas::TakesImageAsIs(Display* display, Visual* visual, int depth)
 	return thirtyTwoBits;
 }
 
-void X11Canvas::Present(cairo_surface_t* image, BRect dirty)
+void X11Canvas::Present(cairo_surface_t* image, std::span<const BRect> dirty)
 {
 	if (image == nullptr)
 		return;
+	for (const BRect& rect : dirty)
+		Put(image, rect);
+	XFlush(fDisplay);
+}
+
+void X11Canvas::Put(cairo_surface_t* image, BRect dirty)
+{
 	const int imageWidth = std::min(fWidth, cairo_image_surface_get_width(image));
 	const int imageHeight = std::min(fHeight, cairo_image_surface_get_height(image));
 	// The dirty rectangle covers whole pixels: from its left edge's pixel to its right edge's.
@@ -64,7 +71,6 @@ void X11Canvas::Present(cairo_surface_t* image, BRect dirty)
 		PutDirect(image, left, top, right - left + 1, bottom - top + 1);
 	else
 		PutConverted(image, left, top, right - left + 1, bottom - top + 1);
-	XFlush(fDisplay);
 }
 
 void X11Canvas::PutDirect(cairo_surface_t* image, int left, int top, int width, int height)

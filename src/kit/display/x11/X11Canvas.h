@@ -10,6 +10,8 @@
 #include <X11/Xlib.h>
 #include <cairo.h>
 
+#include <span>
+
 namespace kit {
 
 class X11Canvas {
@@ -20,13 +22,14 @@ public:
 	X11Canvas(const X11Canvas&) = delete;
 	X11Canvas& operator=(const X11Canvas&) = delete;
 
-	// Copies `dirty` (inclusive, in window coordinates) of `image` onto the window and sends the
-	// request at once.
-	void Present(cairo_surface_t* image, BRect dirty);
+	// Copies each rectangle of `dirty` (inclusive, in window coordinates) of `image` onto the
+	// window and sends the requests at once, together.
+	void Present(cairo_surface_t* image, std::span<const BRect> dirty);
 
 private:
 	// Whether the window's visual takes the kit's pixels as they are.
 	static bool TakesImageAsIs(Display* display, Visual* visual, int depth);
+	void Put(cairo_surface_t* image, BRect dirty);
 	void PutDirect(cairo_surface_t* image, int left, int top, int width, int height);
 	void PutConverted(cairo_surface_t* image, int left, int top, int width, int height);
 

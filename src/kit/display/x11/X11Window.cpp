@@ -243,7 +243,7 @@ void X11Window::MoveTo(BPoint leftTop)
 	WakeIfEventsQueued();
 }
 
-void X11Window::Present(cairo_surface_t* image, BRect dirty)
+void X11Window::Present(cairo_surface_t* image, std::span<const BRect> dirty)
 {
 	fCanvas->Present(image, dirty);
 	WakeIfEventsQueued();

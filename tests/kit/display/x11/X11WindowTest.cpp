@@ -204,17 +204,20 @@ TEST_F(X11BackendTest, PresentShowsTheDirtyPartOfTheKitsImage)
 	EXPECT_EQ(kit::testing::CompareImages(shot.get(), image.get()).differingPixels,
 		100 * 50 - 10 * 10);
 
-	// A rectangle inside the image lands where it lies in the image, its content with it.
+	// Rectangles inside the image land where they lie in the image, their content with them,
+	// several in one go.
 	cr = cairo_create(image.get());
 	cairo_set_source_rgb(cr, 0, 0, 1);
 	cairo_rectangle(cr, 55, 25, 10, 5);
+	cairo_rectangle(cr, 85, 40, 5, 5);
 	cairo_fill(cr);
 	cairo_destroy(cr);
-	window->Present(image.get(), BRect(50, 20, 69, 34));
+	const BRect rects[] = {BRect(50, 20, 69, 34), BRect(80, 40, 89, 44)};
+	window->Present(image.get(), rects);
 	shot = kit::testing::CaptureWindow(client->Get(), handle);
 	ASSERT_NE(shot, nullptr);
 	EXPECT_EQ(kit::testing::CompareImages(shot.get(), image.get()).differingPixels,
-		100 * 50 - 10 * 10 - 20 * 15);
+		100 * 50 - 10 * 10 - 20 * 15 - 10 * 5);
 }
 
 TEST_F(X11BackendTest, ExposedAreasAreReportedForRepainting)
