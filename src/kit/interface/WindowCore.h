@@ -78,6 +78,10 @@ public:
 	void Invalidate(BRect rect);
 	// A new image of the whole window, drawn now (the caller destroys it).
 	cairo_surface_t* RenderImage();
+	// The window's own image as last painted and shown (null before the first paint), and
+	// whether changes wait to be painted into it.
+	cairo_surface_t* PaintedImage() const { return fImage; }
+	bool PaintPending() const { return !fDirty.IsEmpty() || fExposed.IsValid(); }
 
 	// Handles a message that is the window's own business (input, kit messages); returns false
 	// for every other message. Counts every message for the idle barrier.
