@@ -53,6 +53,22 @@ std::string MatchWithFontconfig(const char* pattern)
 	return file;
 }
 
+// The metrics of `font`, measured.
+FontMetrics MeasureMetrics(cairo_scaled_font_t* font)
+{
+	cairo_font_extents_t extents;
+	cairo_scaled_font_extents(font, &extents);
+	cairo_text_extents_t capital;
+	cairo_scaled_font_text_extents(font, "H", &capital);
+	FontMetrics metrics;
+	metrics.ascent = static_cast<float>(extents.ascent);
+	metrics.descent = static_cast<float>(extents.descent);
+	metrics.leading =
+		std::max(0.0f, static_cast<float>(extents.height - extents.ascent - extents.descent));
+	metrics.capHeight = static_cast<float>(std::ceil(-capital.y_bearing));
+	return metrics;
+}
+
 class FontCache {
 public:
 	static FontCache& Get()
@@ -80,6 +96,17 @@ public:
 	}
 
 	const std::string& File(FaceStyle style) { return fFaces[Index(style)].file; }
+
+	// The metrics of a size are asked for by every text drawn; they are measured once.
+	FontMetrics Metrics(FaceStyle style, float size)
+	{
+		cairo_scaled_font_t* font = Scaled(style, size);
+		std::lock_guard lock(fMutex);
+		auto found = fMetrics.find(font);
+		if (found != fMetrics.end())
+			return found->second;
+		return fMetrics.emplace(font, MeasureMetrics(font)).first->second;
+	}
 
 	// Advances of the ASCII characters in `font`. With hinted metrics a text's advance is the
 	// sum of its glyphs' whole-pixel advances, so plain ASCII text (labels, menu items by the
@@ -150,6 +177,7 @@ private:
 	LoadedFace fFaces[2];
 	std::map<std::pair<int, long>, cairo_scaled_font_t*> fScaled;
 	std::map<cairo_scaled_font_t*, std::array<float, 128>> fAdvances;
+	std::map<cairo_scaled_font_t*, FontMetrics> fMetrics;
 };
 
 }  // namespace
@@ -186,18 +214,7 @@ float TextWidth(FaceStyle style, float size, std::string_view text)
 
 FontMetrics Metrics(FaceStyle style, float size)
 {
-	cairo_scaled_font_t* font = ScaledFont(style, size);
-	cairo_font_extents_t extents;
-	cairo_scaled_font_extents(font, &extents);
-	cairo_text_extents_t capital;
-	cairo_scaled_font_text_extents(font, "H", &capital);
-	FontMetrics metrics;
-	metrics.ascent = static_cast<float>(extents.ascent);
-	metrics.descent = static_cast<float>(extents.descent);
-	metrics.leading =
-		std::max(0.0f, static_cast<float>(extents.height - extents.ascent - extents.descent));
-	metrics.capHeight = static_cast<float>(std::ceil(-capital.y_bearing));
-	return metrics;
+	return FontCache::Get().Metrics(style, size);
 }
 
 std::vector<float> CharacterOffsets(FaceStyle style, float size, std::string_view text)
@@ -206,6 +223,14 @@ std::vector<float> CharacterOffsets(FaceStyle style, float size, std::string_vie
 	if (text.empty())
 		return offsets;
 	cairo_scaled_font_t* font = ScaledFont(style, size);
+	// Plain ASCII: one glyph a character, each advancing by its whole-pixel width (see
+	// AsciiAdvances), so the boundaries are the running sums of the table.
+	if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) {
+		const std::array<float, 128>& advances = FontCache::Get().AsciiAdvances(font);
+		for (size_t i = 0; i < text.size(); i++)
+			offsets[i + 1] = offsets[i] + advances[static_cast<unsigned char>(text[i])];
+		return offsets;
+	}
 	cairo_glyph_t* glyphs = nullptr;
 	int glyphCount = 0;
 	cairo_text_cluster_t* clusters = nullptr;

@@ -81,6 +81,22 @@ TEST(Fonts, MeasuredWidthIsTheDrawnWidth)
 	}
 }
 
+// Character boundaries of ASCII text, which come from a table of advances, fall where the face
+// shaping the text puts them (here shaped because of the accented letter at the end).
+TEST(Fonts, AsciiBoundariesAreTheShapedOnes)
+{
+	for (kit::FaceStyle style : {kit::FaceStyle::Regular, kit::FaceStyle::Bold}) {
+		const std::string ascii = "\"1024x768\" 78.72 1024 1040 1136 1312 +HSync -VSync";
+		const std::vector<float> fast = kit::CharacterOffsets(style, 10, ascii);
+		const std::vector<float> shaped =
+			kit::CharacterOffsets(style, 10, ascii + "\xc3\xa9");
+		ASSERT_EQ(fast.size(), ascii.size() + 1);
+		for (size_t i = 0; i < fast.size(); i++)
+			EXPECT_EQ(fast[i], shaped[i]) << "boundary " << i;
+		EXPECT_EQ(fast.back(), kit::TextWidth(style, 10, ascii));
+	}
+}
+
 TEST(Fonts, MalformedTextIsMeasuredWithoutHarm)
 {
 	const float before = be_plain_font->StringWidth("1920");
