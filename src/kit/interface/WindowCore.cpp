@@ -1,5 +1,6 @@
 #include "WindowCore.h"
 
+#include "LooperCore.h"
 #include "MenuTracker.h"
 #include "Painter.h"
 
@@ -82,7 +83,9 @@ void WindowCore::DestroyViews()
 
 bool WindowCore::OnWindowThread() const
 {
-	return fStarted && fWindow.Thread() == find_thread(nullptr);
+	// Asked several times for every message: the thread's id is cached rather than asked of the
+	// kernel each time.
+	return fStarted && fWindow.Thread() == current_thread();
 }
 
 BackendWindow* WindowCore::Backend()
