@@ -134,6 +134,16 @@ TEST_F(Commands, PorchesReadTheLeadingNumberOfTheirText)
 	EXPECT_EQ(ModeLine(), "\"800x600\" 49.50 800 816 896 896 600 601 604 625");
 }
 
+// Each key repaints the field, the rates and the mode line, and only those.
+TEST_F(Commands, TypedTimingsRepaintTheWindowAsDrawnAnew)
+{
+	Open();
+	Type(fWindow->sh1_text, "176");
+	EXPECT_TRUE(kit::testing::PaintedAsDrawnAnew(fWindow, "typed-sh1"));
+	Type(fWindow->clock_text, "78.72");
+	EXPECT_TRUE(kit::testing::PaintedAsDrawnAnew(fWindow, "typed-clock"));
+}
+
 TEST_F(Commands, TheLineTotalAtZeroKeepsTheRatesShown)
 {
 	Open();

@@ -14,7 +14,8 @@
 //
 // The window's loop. Before the kit waits, it calls DispatchEvents (which must deliver every
 // event the backend has already read, and flush requests it has buffered), paints what changed
-// with Present, and then polls EventFd() (when it is not -1) beside its own message queue.
+// and shows it with one Present, and then polls EventFd() (when it is not -1) beside its own
+// message queue.
 //
 // Input. DispatchEvents hands a person's input to the sink as the kit's input messages:
 //   B_MOUSE_DOWN   "where" (BPoint, in the coordinates of the surface it happened on: the
@@ -46,6 +47,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <span>
 #include <string>
 
 // A turn of the mouse wheel, delivered like the other input messages.
@@ -120,9 +122,15 @@ public:
 	virtual void MoveTo(BPoint leftTop) = 0;
 	// Inclusive, in screen coordinates; for a window, where its content area really is.
 	virtual BRect Frame() const = 0;
-	// Shows `dirty` (in the surface's coordinates) of `image`, an ARGB32 cairo image surface
-	// of the surface's whole size that the kit owns and keeps alive until the next Present.
-	virtual void Present(cairo_surface_t* image, BRect dirty) = 0;
+	// Shows each rectangle of `dirty` (in the surface's coordinates) of `image`, an ARGB32 cairo
+	// image surface of the surface's whole size that the kit owns and keeps alive until the next
+	// Present. The rectangles go to the screen together.
+	virtual void Present(cairo_surface_t* image, std::span<const BRect> dirty) = 0;
+	// One rectangle.
+	void Present(cairo_surface_t* image, BRect dirty)
+	{
+		Present(image, std::span<const BRect>(&dirty, 1));
+	}
 };
 
 class BackendWindow : public BackendSurface {

@@ -46,7 +46,8 @@ public:
 	void Hide() override { fShown = false; }
 	void MoveTo(BPoint leftTop) override { fFrame.OffsetTo(leftTop); }
 	BRect Frame() const override { return fFrame; }
-	void Present(cairo_surface_t*, BRect) override {}
+	using BackendSurface::Present;
+	void Present(cairo_surface_t*, std::span<const BRect>) override {}
 
 protected:
 	BRect fFrame;
@@ -76,7 +77,8 @@ public:
 
 	void MoveTo(BPoint leftTop) override { fFrame.OffsetTo(leftTop); }
 	BRect Frame() const override { return fFrame; }
-	void Present(cairo_surface_t*, BRect) override {}
+	using BackendSurface::Present;
+	void Present(cairo_surface_t*, std::span<const BRect>) override {}
 	void SetTitle(const char*) override {}
 
 	void Activate() override

@@ -53,6 +53,36 @@ std::string MatchWithFontconfig(const char* pattern)
 	return file;
 }
 
+// The metrics of `font`, measured.
+struct AsciiTable {
+	// In whole pixels, for measuring.
+	std::array<float, 128> advances{};
+	// As cairo holds them (a whole pixel give or take a rounding), for placing glyphs.
+	std::array<double, 128> exactAdvances{};
+	std::array<unsigned long, 128> glyphs{};
+	bool drawable = true;
+};
+
+bool IsPrintableAscii(std::string_view text)
+{
+	return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+FontMetrics MeasureMetrics(cairo_scaled_font_t* font)
+{
+	cairo_font_extents_t extents;
+	cairo_scaled_font_extents(font, &extents);
+	cairo_text_extents_t capital;
+	cairo_scaled_font_text_extents(font, "H", &capital);
+	FontMetrics metrics;
+	metrics.ascent = static_cast<float>(extents.ascent);
+	metrics.descent = static_cast<float>(extents.descent);
+	metrics.leading =
+		std::max(0.0f, static_cast<float>(extents.height - extents.ascent - extents.descent));
+	metrics.capHeight = static_cast<float>(std::ceil(-capital.y_bearing));
+	return metrics;
+}
+
 class FontCache {
 public:
 	static FontCache& Get()
@@ -81,23 +111,47 @@ public:
 
 	const std::string& File(FaceStyle style) { return fFaces[Index(style)].file; }
 
-	// Advances of the ASCII characters in `font`. With hinted metrics a text's advance is the
-	// sum of its glyphs' whole-pixel advances, so plain ASCII text (labels, menu items by the
-	// hundred thousand) is measured by table instead of by shaping.
-	const std::array<float, 128>& AsciiAdvances(cairo_scaled_font_t* font)
+	// The metrics of a size are asked for by every text drawn; they are measured once.
+	FontMetrics Metrics(FaceStyle style, float size)
+	{
+		cairo_scaled_font_t* font = Scaled(style, size);
+		std::lock_guard lock(fMutex);
+		auto found = fMetrics.find(font);
+		if (found != fMetrics.end())
+			return found->second;
+		return fMetrics.emplace(font, MeasureMetrics(font)).first->second;
+	}
+
+	// The glyph and the advance of each printable ASCII character in `font`. With hinted
+	// metrics a text's advance is the sum of its glyphs' whole-pixel advances, so plain ASCII
+	// text (labels, menu items by the hundred thousand) is measured by table instead of by
+	// shaping, and drawn from the table too.
+	const AsciiTable& Ascii(cairo_scaled_font_t* font)
 	{
 		std::lock_guard lock(fMutex);
-		auto found = fAdvances.find(font);
-		if (found != fAdvances.end())
+		auto found = fAscii.find(font);
+		if (found != fAscii.end())
 			return found->second;
-		std::array<float, 128> advances{};
+		AsciiTable table;
 		for (int c = 0x20; c < 0x7f; c++) {
 			const char text[2] = {static_cast<char>(c), '\0'};
 			cairo_text_extents_t extents;
 			cairo_scaled_font_text_extents(font, text, &extents);
-			advances[c] = static_cast<float>(extents.x_advance);
+			table.advances[c] = static_cast<float>(extents.x_advance);
+			table.exactAdvances[c] = extents.x_advance;
+			cairo_glyph_t* glyphs = nullptr;
+			int count = 0;
+			const cairo_status_t status = cairo_scaled_font_text_to_glyphs(font, 0, 0, text, 1,
+				&glyphs, &count, nullptr, nullptr, nullptr);
+			// Drawn from the table only when each character is one glyph that advances along
+			// the baseline.
+			if (status != CAIRO_STATUS_SUCCESS || count != 1 || extents.y_advance != 0)
+				table.drawable = false;
+			else
+				table.glyphs[c] = glyphs[0].index;
+			cairo_glyph_free(glyphs);
 		}
-		return fAdvances.emplace(font, advances).first->second;
+		return fAscii.emplace(font, table).first->second;
 	}
 
 private:
@@ -149,7 +203,8 @@ private:
 	cairo_font_options_t* fOptions = nullptr;
 	LoadedFace fFaces[2];
 	std::map<std::pair<int, long>, cairo_scaled_font_t*> fScaled;
-	std::map<cairo_scaled_font_t*, std::array<float, 128>> fAdvances;
+	std::map<cairo_scaled_font_t*, AsciiTable> fAscii;
+	std::map<cairo_scaled_font_t*, FontMetrics> fMetrics;
 };
 
 }  // namespace
@@ -157,6 +212,26 @@ private:
 cairo_scaled_font_t* ScaledFont(FaceStyle style, float size)
 {
 	return FontCache::Get().Scaled(style, size);
+}
+
+bool AsciiGlyphs(cairo_scaled_font_t* font, std::string_view text, double x, double y,
+	cairo_glyph_t* glyphs)
+{
+	if (!IsPrintableAscii(text))
+		return false;
+	const AsciiTable& table = FontCache::Get().Ascii(font);
+	if (!table.drawable)
+		return false;
+	// Placed as cairo_scaled_font_text_to_glyphs places them: each glyph where the advances of
+	// those before it end.
+	for (size_t i = 0; i < text.size(); i++) {
+		const auto c = static_cast<unsigned char>(text[i]);
+		glyphs[i].index = table.glyphs[c];
+		glyphs[i].x = x;
+		glyphs[i].y = y;
+		x += table.exactAdvances[c];
+	}
+	return true;
 }
 
 const std::string& FontFile(FaceStyle style)
@@ -169,10 +244,8 @@ float TextWidth(FaceStyle style, float size, std::string_view text)
 	if (text.empty())
 		return 0;
 	cairo_scaled_font_t* font = ScaledFont(style, size);
-	const bool printableAscii = std::all_of(text.begin(), text.end(),
-		[](char c) { return c >= 0x20 && c < 0x7f; });
-	if (printableAscii) {
-		const std::array<float, 128>& advances = FontCache::Get().AsciiAdvances(font);
+	if (IsPrintableAscii(text)) {
+		const std::array<float, 128>& advances = FontCache::Get().Ascii(font).advances;
 		float width = 0;
 		for (char c : text)
 			width += advances[static_cast<unsigned char>(c)];
@@ -186,18 +259,7 @@ float TextWidth(FaceStyle style, float size, std::string_view text)
 
 FontMetrics Metrics(FaceStyle style, float size)
 {
-	cairo_scaled_font_t* font = ScaledFont(style, size);
-	cairo_font_extents_t extents;
-	cairo_scaled_font_extents(font, &extents);
-	cairo_text_extents_t capital;
-	cairo_scaled_font_text_extents(font, "H", &capital);
-	FontMetrics metrics;
-	metrics.ascent = static_cast<float>(extents.ascent);
-	metrics.descent = static_cast<float>(extents.descent);
-	metrics.leading =
-		std::max(0.0f, static_cast<float>(extents.height - extents.ascent - extents.descent));
-	metrics.capHeight = static_cast<float>(std::ceil(-capital.y_bearing));
-	return metrics;
+	return FontCache::Get().Metrics(style, size);
 }
 
 std::vector<float> CharacterOffsets(FaceStyle style, float size, std::string_view text)
@@ -206,6 +268,14 @@ std::vector<float> CharacterOffsets(FaceStyle style, float size, std::string_vie
 	if (text.empty())
 		return offsets;
 	cairo_scaled_font_t* font = ScaledFont(style, size);
+	// Plain ASCII: one glyph a character, each advancing by its whole-pixel width (see Ascii),
+	// so the boundaries are the running sums of the table.
+	if (IsPrintableAscii(text)) {
+		const std::array<float, 128>& advances = FontCache::Get().Ascii(font).advances;
+		for (size_t i = 0; i < text.size(); i++)
+			offsets[i + 1] = offsets[i] + advances[static_cast<unsigned char>(text[i])];
+		return offsets;
+	}
 	cairo_glyph_t* glyphs = nullptr;
 	int glyphCount = 0;
 	cairo_text_cluster_t* clusters = nullptr;

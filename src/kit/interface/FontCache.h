@@ -32,6 +32,11 @@ FaceStyle StyleOf(const BFont& font);
 // The scaled font for `style` at `size` pixels; owned by the cache, valid for the process's
 // lifetime, safe to use from any thread.
 cairo_scaled_font_t* ScaledFont(FaceStyle style, float size);
+// Fills `glyphs` (room for text.size()) with the glyphs of `text` in `font`, the first at (x, y),
+// exactly as cairo_show_text would lay them out, from a table made once per font; false when the
+// text is not printable ASCII or the font is not one that the table can lay out.
+bool AsciiGlyphs(cairo_scaled_font_t* font, std::string_view text, double x, double y,
+	cairo_glyph_t* glyphs);
 // The file the face was loaded from (empty when no font file could be found).
 const std::string& FontFile(FaceStyle style);
 

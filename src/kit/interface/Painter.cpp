@@ -128,10 +128,21 @@ void Painter::DrawString(const BFont& font, std::string_view text, BPoint baseli
 {
 	if (text.empty())
 		return;
-	const std::string valid = ValidUtf8(text);
-	cairo_set_scaled_font(fCairo, ScaledFont(StyleOf(font), font.Size()));
+	cairo_scaled_font_t* scaled = ScaledFont(StyleOf(font), font.Size());
+	cairo_set_scaled_font(fCairo, scaled);
 	// The baseline is the bottom edge of the row `baseline.y`.
-	cairo_move_to(fCairo, baseline.x, baseline.y + 1);
+	const double x = baseline.x;
+	const double y = baseline.y + 1;
+	// Plain ASCII, most of what is drawn, goes straight to its glyphs.
+	constexpr size_t kGlyphsAtHand = 64;
+	cairo_glyph_t glyphs[kGlyphsAtHand];
+	if (text.size() <= kGlyphsAtHand && AsciiGlyphs(scaled, text, x, y, glyphs)) {
+		cairo_show_glyphs(fCairo, glyphs, static_cast<int>(text.size()));
+		cairo_new_path(fCairo);
+		return;
+	}
+	const std::string valid = ValidUtf8(text);
+	cairo_move_to(fCairo, x, y);
 	cairo_show_text(fCairo, valid.c_str());
 	cairo_new_path(fCairo);
 }

@@ -97,7 +97,7 @@ void BTextControl::Select(int32 start, int32 end)
 	fAnchor = start;
 	fCaret = end;
 	ScrollToCaret();
-	Invalidate();
+	InvalidateEdited();
 }
 
 void BTextControl::SelectAll()
@@ -133,7 +133,7 @@ void BTextControl::Replace(int32 begin, int32 end, std::string_view text, Report
 	}
 	fAnchor = fCaret = begin + static_cast<int32>(insertion.size());
 	ScrollToCaret();
-	Invalidate();
+	InvalidateEdited();
 }
 
 void BTextControl::ReportChange()
@@ -182,7 +182,7 @@ void BTextControl::MoveCaret(int32 offset, bool extend)
 	else
 		OfferPrimary();
 	ScrollToCaret();
-	Invalidate();
+	InvalidateEdited();
 }
 
 void BTextControl::KeyDown(const char* bytes, int32 numBytes)
@@ -273,6 +273,20 @@ BRect BTextControl::TextBox() const
 {
 	BRect bounds = Bounds();
 	return BRect(std::min(fDivider, bounds.right), bounds.top, bounds.right, bounds.bottom);
+}
+
+BRect BTextControl::EditedArea() const
+{
+	return TextBox().InsetByCopy(2, 2);
+}
+
+void BTextControl::InvalidateEdited()
+{
+	const BRect area = EditedArea();
+	if (area.IsValid())
+		Invalidate(area);
+	else
+		Invalidate();
 }
 
 BRect BTextControl::TextArea() const
@@ -366,7 +380,7 @@ void BTextControl::MouseMoved(BPoint where, uint32, const BMessage*)
 		return;
 	fCaret = offset;
 	ScrollToCaret();
-	Invalidate();
+	InvalidateEdited();
 }
 
 void BTextControl::MouseUp(BPoint)
@@ -403,7 +417,7 @@ void BTextControl::GetPreferredSize(float* width, float* height)
 		*height = kit::look::LineHeight(CurrentFont()) + kVerticalPadding - 1;
 }
 
-void BTextControl::Draw(BRect)
+void BTextControl::Draw(BRect updateRect)
 {
 	kit::Painter* painter = CurrentPainter();
 	if (painter == nullptr)
@@ -415,7 +429,8 @@ void BTextControl::Draw(BRect)
 	const bool focused = IsFocus() && active;
 	const float baseline = kit::look::CenteredBaseline(CurrentFont(), bounds);
 
-	if (fDivider > 0 && Label()[0] != '\0') {
+	// The label lies left of the divider, where an edit of the text changes nothing.
+	if (fDivider > 0 && Label()[0] != '\0' && updateRect.left < std::ceil(fDivider)) {
 		painter->PushClip(BRect(0, 0, fDivider - 1, bounds.bottom));
 		painter->SetColor(enabled ? kit::look::Text() : kit::look::Disabled(kit::look::Text(), panel));
 		painter->DrawString(CurrentFont(), Label(), BPoint(0, baseline));
@@ -427,11 +442,17 @@ void BTextControl::Draw(BRect)
 		return;
 	const rgb_color background = enabled ? ui_color(B_DOCUMENT_BACKGROUND_COLOR)
 										 : kit::look::Tint(panel, kit::look::kLighten1);
-	kit::look::SunkenFrame(*painter, box, panel);
 	BRect inside = box.InsetByCopy(2, 2);
+	// The frame and the focus ring lie around the inside, on whole pixels when the box does:
+	// an update within the inside does not reach them.
+	const bool wholePixels = std::floor(box.left) == box.left && std::floor(box.top) == box.top
+		&& std::floor(box.right) == box.right && std::floor(box.bottom) == box.bottom;
+	const bool frameReached = !wholePixels || !inside.Contains(updateRect);
+	if (frameReached)
+		kit::look::SunkenFrame(*painter, box, panel);
 	painter->SetColor(background);
 	painter->FillRect(inside);
-	if (focused) {
+	if (focused && frameReached) {
 		painter->SetColor(kit::look::Focus());
 		painter->StrokeRect(box.InsetByCopy(1, 1));
 	}

@@ -65,6 +65,9 @@ private:
 	bool EditKey(uint8 key, uint32 modifiers, const char* bytes, int32 numBytes);
 	void MoveCaret(int32 offset, bool extend);
 	BRect TextBox() const;
+	// Inside the sunken frame: all that editing changes (the text, the selection, the caret).
+	BRect EditedArea() const;
+	void InvalidateEdited();
 	BRect TextArea() const;
 	int32 OffsetAt(float x) const;
 	void ScrollToCaret();

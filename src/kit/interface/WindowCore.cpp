@@ -1,5 +1,6 @@
 #include "WindowCore.h"
 
+#include "LooperCore.h"
 #include "MenuTracker.h"
 #include "Painter.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -31,6 +33,12 @@ bool IsInside(const BView* view, const BView* ancestor)
 			return true;
 	}
 	return false;
+}
+
+bool IsWholePixels(BRect rect)
+{
+	return std::floor(rect.left) == rect.left && std::floor(rect.top) == rect.top
+		&& std::floor(rect.right) == rect.right && std::floor(rect.bottom) == rect.bottom;
 }
 
 void ForEachView(BView* view, const std::function<void(BView*)>& visit)
@@ -75,7 +83,9 @@ void WindowCore::DestroyViews()
 
 bool WindowCore::OnWindowThread() const
 {
-	return fStarted && fWindow.Thread() == find_thread(nullptr);
+	// Asked several times for every message: the thread's id is cached rather than asked of the
+	// kernel each time.
+	return fStarted && fWindow.Thread() == current_thread();
 }
 
 BackendWindow* WindowCore::Backend()
@@ -261,16 +271,35 @@ void WindowCore::PaintView(Painter& painter, BView* view, BPoint origin, BRect c
 	clip = clip & view->Bounds().OffsetByCopy(origin.x, origin.y);
 	if (!clip.IsValid())
 		return;
-	painter.SetView(origin, clip);
-	painter.SetColor(view->ViewColor());
-	painter.FillRect(view->Bounds());
-	if ((view->Flags() & B_WILL_DRAW) != 0) {
-		view->fPainter = &painter;
-		view->Draw(clip.OffsetByCopy(-origin.x, -origin.y));
-		view->fPainter = nullptr;
+	// Every view first fills its bounds with its opaque view colour. A child that covers all of
+	// a clip of whole pixels therefore paints over every pixel that this view and the children
+	// before it would paint there: those are left out. (A clip on fractions of a pixel blends
+	// its edges with what lies below, so there everything is painted.)
+	size_t first = 0;
+	bool covered = false;
+	if (IsWholePixels(clip)) {
+		for (size_t i = view->fChildren.size(); i-- > 0 && !covered;) {
+			const BView* child = view->fChildren[i].get();
+			if (!child->fHidden && child->fFrame.OffsetByCopy(origin.x, origin.y).Contains(clip)) {
+				first = i;
+				covered = true;
+			}
+		}
 	}
-	for (const auto& child : view->fChildren)
-		PaintView(painter, child.get(), origin + child->fFrame.LeftTop(), clip);
+	if (!covered) {
+		painter.SetView(origin, clip);
+		painter.SetColor(view->ViewColor());
+		painter.FillRect(view->Bounds());
+		if ((view->Flags() & B_WILL_DRAW) != 0) {
+			view->fPainter = &painter;
+			view->Draw(clip.OffsetByCopy(-origin.x, -origin.y));
+			view->fPainter = nullptr;
+		}
+	}
+	for (size_t i = first; i < view->fChildren.size(); i++) {
+		BView* child = view->fChildren[i].get();
+		PaintView(painter, child, origin + child->fFrame.LeftTop(), clip);
+	}
 }
 
 void WindowCore::Paint()
@@ -288,15 +317,19 @@ void WindowCore::Paint()
 		fDirty.Clear();
 		fDirty.Include(bounds);
 	}
-	for (const BRect& dirty : fDirty.Rects()) {
+	// Every change is painted first and then shown in one go: one write to the server, which
+	// then draws them all at once.
+	fPresenting.assign(fDirty.Rects().begin(), fDirty.Rects().end());
+	for (const BRect& dirty : fPresenting)
 		PaintTree(fImage, dirty);
-		cairo_surface_flush(fImage);
-		fBackend->Present(fImage, dirty);
-	}
 	fDirty.Clear();
 	if (fExposed.IsValid()) {
-		fBackend->Present(fImage, fExposed & bounds);
+		fPresenting.push_back(fExposed & bounds);
 		fExposed = BRect();
+	}
+	if (!fPresenting.empty()) {
+		cairo_surface_flush(fImage);
+		fBackend->Present(fImage, fPresenting);
 	}
 	if (fTracker != nullptr)
 		fTracker->Paint();

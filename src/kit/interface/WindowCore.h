@@ -78,6 +78,10 @@ public:
 	void Invalidate(BRect rect);
 	// A new image of the whole window, drawn now (the caller destroys it).
 	cairo_surface_t* RenderImage();
+	// The window's own image as last painted and shown (null before the first paint), and
+	// whether changes wait to be painted into it.
+	cairo_surface_t* PaintedImage() const { return fImage; }
+	bool PaintPending() const { return !fDirty.IsEmpty() || fExposed.IsValid(); }
 
 	// Handles a message that is the window's own business (input, kit messages); returns false
 	// for every other message. Counts every message for the idle barrier.
@@ -165,6 +169,8 @@ private:
 	cairo_surface_t* fImage = nullptr;
 	DirtyRegion fDirty;
 	BRect fExposed;
+	// The rectangles of one Paint, kept to spare an allocation each time.
+	std::vector<BRect> fPresenting;
 
 	bigtime_t fPulseRate = 500000;
 	bigtime_t fNextPulse = B_INFINITE_TIMEOUT;

@@ -331,6 +331,60 @@ bool RenderToPng(BWindow* window, const std::string& path)
 	return WritePng(image, path);
 }
 
+bool PaintedAsDrawnAnew(BWindow* window, const std::string& name)
+{
+	if (!WaitIdle(window))
+		return false;
+	const bigtime_t deadline = system_time() + kIdleTimeout;
+	while (true) {
+		if (!window->Lock()) {
+			ADD_FAILURE() << "PaintedAsDrawnAnew: the window is gone";
+			return false;
+		}
+		WindowCore& core = window->Internals();
+		cairo_surface_t* painted = core.PaintPending() ? nullptr : core.PaintedImage();
+		if (painted == nullptr) {
+			window->Unlock();
+			if (system_time() > deadline) {
+				ADD_FAILURE() << "PaintedAsDrawnAnew: the window did not paint its changes";
+				return false;
+			}
+			snooze(1000);
+			continue;
+		}
+		cairo_surface_t* drawn = core.RenderImage();
+		cairo_surface_flush(painted);
+		cairo_surface_flush(drawn);
+		int64 differing = 0;
+		for (int y = 0; y < cairo_image_surface_get_height(drawn); y++) {
+			const auto* a = reinterpret_cast<const uint32*>(cairo_image_surface_get_data(painted)
+				+ y * cairo_image_surface_get_stride(painted));
+			const auto* b = reinterpret_cast<const uint32*>(cairo_image_surface_get_data(drawn)
+				+ y * cairo_image_surface_get_stride(drawn));
+			for (int x = 0; x < cairo_image_surface_get_width(drawn); x++)
+				differing += a[x] != b[x];
+		}
+		if (differing != 0) {
+			cairo_surface_t* kept = cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+				cairo_image_surface_get_width(painted), cairo_image_surface_get_height(painted));
+			cairo_t* cr = cairo_create(kept);
+			cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+			cairo_set_source_surface(cr, painted, 0, 0);
+			cairo_paint(cr);
+			cairo_destroy(cr);
+			window->Unlock();
+			WritePng(kept, OutputPath(name + "-painted.png"));
+			WritePng(drawn, OutputPath(name + "-drawn.png"));
+			ADD_FAILURE() << differing << " pixels of the painted window differ from the window "
+				"drawn anew; both images are in test-output/";
+			return false;
+		}
+		window->Unlock();
+		cairo_surface_destroy(drawn);
+		return true;
+	}
+}
+
 bool RenderMenuToPng(BWindow* window, const std::string& path)
 {
 	if (!window->Lock())

@@ -104,6 +104,12 @@ BRect OpenMenuFrame(BWindow* window);
 // cannot be written (or no menu is open).
 bool RenderToPng(BWindow* window, const std::string& path);
 bool RenderMenuToPng(BWindow* window, const std::string& path);
+// Waits until the window has painted every change into its own image, then tells whether that
+// image is exactly what drawing the whole window anew gives: repainting only the changed parts
+// must leave nothing behind. A difference (or a paint that never comes) records a failure, with
+// both images in OutputPath(name + "-painted.png") and name + "-drawn.png".
+bool PaintedAsDrawnAnew(BWindow* window, const std::string& name);
+
 // A path under the build tree for the images tests write: <build dir>/test-output/<name>; the
 // directory is created.
 std::string OutputPath(const std::string& name);

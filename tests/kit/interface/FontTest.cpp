@@ -10,7 +10,9 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -78,6 +80,65 @@ TEST(Fonts, MeasuredWidthIsTheDrawnWidth)
 		const float width = be_plain_font->StringWidth(text);
 		EXPECT_GT(rightmost, width - 4) << text;
 		EXPECT_LT(rightmost, width + 1) << text;
+	}
+}
+
+// Character boundaries of ASCII text, which come from a table of advances, fall where the face
+// shaping the text puts them (here shaped because of the accented letter at the end).
+TEST(Fonts, AsciiBoundariesAreTheShapedOnes)
+{
+	for (kit::FaceStyle style : {kit::FaceStyle::Regular, kit::FaceStyle::Bold}) {
+		const std::string ascii = "\"1024x768\" 78.72 1024 1040 1136 1312 +HSync -VSync";
+		const std::vector<float> fast = kit::CharacterOffsets(style, 10, ascii);
+		const std::vector<float> shaped =
+			kit::CharacterOffsets(style, 10, ascii + "\xc3\xa9");
+		ASSERT_EQ(fast.size(), ascii.size() + 1);
+		for (size_t i = 0; i < fast.size(); i++)
+			EXPECT_EQ(fast[i], shaped[i]) << "boundary " << i;
+		EXPECT_EQ(fast.back(), kit::TextWidth(style, 10, ascii));
+	}
+}
+
+// ASCII text is drawn from the font's table of glyphs: the same glyphs at the same places, and
+// so the same pixels, as cairo's own conversion of the text.
+TEST(Fonts, AsciiTextIsDrawnAsCairoDrawsText)
+{
+	const char* text = "\"1920x1080\" 148.50 1920 2008 2052 2200 +HSync ~ Refresh: 60.00 Hz";
+	for (const BFont* font : {be_plain_font, be_bold_font}) {
+		cairo_scaled_font_t* scaled = kit::ScaledFont(kit::StyleOf(*font), font->Size());
+		std::vector<cairo_glyph_t> fromTable(std::strlen(text));
+		ASSERT_TRUE(kit::AsciiGlyphs(scaled, text, 3.5, 14, fromTable.data()));
+		cairo_glyph_t* converted = nullptr;
+		int count = 0;
+		ASSERT_EQ(cairo_scaled_font_text_to_glyphs(scaled, 3.5, 14, text, -1, &converted, &count,
+			nullptr, nullptr, nullptr), CAIRO_STATUS_SUCCESS);
+		ASSERT_EQ(static_cast<size_t>(count), fromTable.size());
+		for (int i = 0; i < count; i++) {
+			EXPECT_EQ(fromTable[i].index, converted[i].index) << i;
+			EXPECT_EQ(fromTable[i].x, converted[i].x) << i;
+			EXPECT_EQ(fromTable[i].y, converted[i].y) << i;
+		}
+		cairo_glyph_free(converted);
+
+		cairo_surface_t* ours = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 20);
+		cairo_surface_t* cairos = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 20);
+		{
+			kit::Painter painter(ours);
+			painter.SetView(BPoint(0, 0), BRect(0, 0, 399, 19));
+			painter.SetColor(make_color(0, 0, 0));
+			painter.DrawString(*font, text, BPoint(3, 13));
+		}
+		cairo_t* cr = cairo_create(cairos);
+		cairo_set_scaled_font(cr, scaled);
+		cairo_move_to(cr, 3, 14);
+		cairo_show_text(cr, text);
+		cairo_destroy(cr);
+		cairo_surface_flush(ours);
+		cairo_surface_flush(cairos);
+		EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(ours), cairo_image_surface_get_data(cairos),
+			static_cast<size_t>(cairo_image_surface_get_stride(ours)) * 20), 0);
+		cairo_surface_destroy(ours);
+		cairo_surface_destroy(cairos);
 	}
 }
 

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, RevertedTrial, ::testing::Values(
 
 TEST_F(LoginModeTest, ApplyBootRefusesAMissingOrDamagedFileAndChangesNothing)
 {
-	const char* damaged[] = {
+	const std::string damaged[] = {
 		"",
 		"version 1\n",
 		"version 2\nmode 31.500 640 656 720 840 480 481 484 500 +HSync +VSync\n",
@@ -166,6 +166,8 @@ TEST_F(LoginModeTest, ApplyBootRefusesAMissingOrDamagedFileAndChangesNothing)
 		"version 1\nmode 31.500 640 656 720 840 480 481 484 +HSync +VSync\n",
 		"version 1\nmode 31.500 640 656 720 840 480 481 484 500 +HSync +VSync\nmode 1\n",
 		"version 1\nmode 0.000 640 656 720 840 480 481 484 500 +HSync +VSync\n",
+		"version 1\nmode 31.500 640 656 720 840 480 481 484 500 +HSync +VSync\n#"
+			+ std::string(1024 * 1024, 'x') + "\n",
 	};
 	ScreenSummary before = summarize(read_xrandr());
 	std::string command = built_command("scanwright-screen") + " --apply-boot";
@@ -175,12 +177,12 @@ TEST_F(LoginModeTest, ApplyBootRefusesAMissingOrDamagedFileAndChangesNothing)
 	EXPECT_NE(missing.output.find("no mode is kept"), std::string::npos) << missing.output;
 
 	std::filesystem::create_directories(std::filesystem::path(fLogin.ModePath()).parent_path());
-	for (const char* text : damaged) {
+	for (const std::string& text : damaged) {
 		std::ofstream(fLogin.ModePath()) << text;
 		CommandRun run = run_command(command);
-		EXPECT_EQ(run.exitStatus, 1) << text;
+		EXPECT_EQ(run.exitStatus, 1) << text.substr(0, 80);
 		EXPECT_NE(run.output.find(fLogin.ModePath()), std::string::npos) << run.output;
-		EXPECT_EQ(read_text(fLogin.ModePath()), text) << "the file was changed";
+		EXPECT_TRUE(read_text(fLogin.ModePath()) == text) << "the file was changed";
 	}
 	EXPECT_EQ(summarize(read_xrandr()), before);
 }

@@ -3,41 +3,114 @@
 #include <cairo-xlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace kit {
 
 X11Canvas::X11Canvas(Display* display, Window window, int width, int height)
-	: fDisplay(display), fWidth(width), fHeight(height)
+	: fDisplay(display), fWindow(window), fWidth(width), fHeight(height)
 {
-	int screen = DefaultScreen(display);
-	fSurface = cairo_xlib_surface_create(display, window, DefaultVisual(display, screen), width,
-		height);
+	const int screen = DefaultScreen(display);
+	fVisual = DefaultVisual(display, screen);
+	fDepth = DefaultDepth(display, screen);
+	if (TakesImageAsIs(display, fVisual, fDepth))
+		fGC = XCreateGC(display, window, 0, nullptr);
+	else
+		fSurface = cairo_xlib_surface_create(display, window, fVisual, width, height);
 }
 
 X11Canvas::~X11Canvas()
 {
-	cairo_surface_finish(fSurface);
-	cairo_surface_destroy(fSurface);
+	if (fGC != nullptr)
+		XFreeGC(fDisplay, fGC);
+	if (fSurface != nullptr) {
+		cairo_surface_finish(fSurface);
+		cairo_surface_destroy(fSurface);
+	}
 }
 
-void X11Canvas::Present(cairo_surface_t* image, BRect dirty)
+bool X11Canvas::TakesImageAsIs(Display* display, Visual* visual, int depth)
 {
+	if (depth != 24 || visual->c_class != TrueColor || visual->red_mask != 0xff0000
+		|| visual->green_mask != 0x00ff00 || visual->blue_mask != 0x0000ff)
+		return false;
+	int count = 0;
+	XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+	bool thirtyTwoBits = false;
+	for (int i = 0; i < count; i++) {
+		if (formats[i].depth == depth)
+			thirtyTwoBits = formats[i].bits_per_pixel == 32;
+	}
+	if (formats != nullptr)
+		XFree(formats);
+	return thirtyTwoBits;
+}
+
+void X11Canvas::Present(cairo_surface_t* image, std::span<const BRect> dirty)
+{
+	if (image == nullptr)
+		return;
+	for (const BRect& rect : dirty)
+		Put(image, rect);
+	XFlush(fDisplay);
+}
+
+void X11Canvas::Put(cairo_surface_t* image, BRect dirty)
+{
+	const int imageWidth = std::min(fWidth, cairo_image_surface_get_width(image));
+	const int imageHeight = std::min(fHeight, cairo_image_surface_get_height(image));
 	// The dirty rectangle covers whole pixels: from its left edge's pixel to its right edge's.
 	int left = std::max(0, static_cast<int>(std::floor(dirty.left)));
 	int top = std::max(0, static_cast<int>(std::floor(dirty.top)));
-	int right = std::min(fWidth - 1, static_cast<int>(std::ceil(dirty.right)));
-	int bottom = std::min(fHeight - 1, static_cast<int>(std::ceil(dirty.bottom)));
-	if (image == nullptr || right < left || bottom < top)
+	int right = std::min(imageWidth - 1, static_cast<int>(std::ceil(dirty.right)));
+	int bottom = std::min(imageHeight - 1, static_cast<int>(std::ceil(dirty.bottom)));
+	if (right < left || bottom < top)
 		return;
+	if (fGC != nullptr && cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32)
+		PutDirect(image, left, top, right - left + 1, bottom - top + 1);
+	else
+		PutConverted(image, left, top, right - left + 1, bottom - top + 1);
+}
+
+void X11Canvas::PutDirect(cairo_surface_t* image, int left, int top, int width, int height)
+{
+	// Describes the kit's image in place; Xlib copies the rectangle's rows into the request
+	// (swapping bytes for a server of the other byte order).
+	XImage described{};
+	described.width = cairo_image_surface_get_width(image);
+	described.height = cairo_image_surface_get_height(image);
+	described.format = ZPixmap;
+	described.data = reinterpret_cast<char*>(cairo_image_surface_get_data(image));
+	described.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+	described.bitmap_unit = 32;
+	described.bitmap_bit_order = described.byte_order;
+	described.bitmap_pad = 32;
+	described.depth = fDepth;
+	described.bytes_per_line = cairo_image_surface_get_stride(image);
+	described.bits_per_pixel = 32;
+	described.red_mask = fVisual->red_mask;
+	described.green_mask = fVisual->green_mask;
+	described.blue_mask = fVisual->blue_mask;
+	if (described.data == nullptr || XInitImage(&described) == 0) {
+		PutConverted(image, left, top, width, height);
+		return;
+	}
+	XPutImage(fDisplay, fWindow, fGC, &described, left, top, left, top,
+		static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+}
+
+void X11Canvas::PutConverted(cairo_surface_t* image, int left, int top, int width, int height)
+{
+	if (fSurface == nullptr)
+		fSurface = cairo_xlib_surface_create(fDisplay, fWindow, fVisual, fWidth, fHeight);
 	cairo_t* cr = cairo_create(fSurface);
 	cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
 	cairo_set_source_surface(cr, image, 0, 0);
-	cairo_rectangle(cr, left, top, right - left + 1, bottom - top + 1);
+	cairo_rectangle(cr, left, top, width, height);
 	cairo_fill(cr);
 	cairo_destroy(cr);
 	cairo_surface_flush(fSurface);
-	XFlush(fDisplay);
 }
 
 }  // namespace kit

@@ -1,12 +1,16 @@
-// Puts the kit's pixels on an X window: the ARGB32 image that the kit draws is copied onto the
-// window through cairo's Xlib surface, which converts to the window's visual and uses shared
-// memory when the server offers it.
+// Puts the kit's pixels on an X window. On the common visual (24-bit TrueColor whose pixels
+// are 32 bits of xRGB in host order, which is the kit's ARGB32 layout) the dirty rectangle goes
+// to the server straight from the kit's image with PutImage: no copy in between, no shared
+// memory segment, no extension to ask about. Any other visual goes through cairo's Xlib
+// surface, which converts.
 #pragma once
 
 #include <Rect.h>
 
 #include <X11/Xlib.h>
 #include <cairo.h>
+
+#include <span>
 
 namespace kit {
 
@@ -18,12 +22,23 @@ public:
 	X11Canvas(const X11Canvas&) = delete;
 	X11Canvas& operator=(const X11Canvas&) = delete;
 
-	// Copies `dirty` (inclusive, in window coordinates) of `image` onto the window and sends the
-	// request at once.
-	void Present(cairo_surface_t* image, BRect dirty);
+	// Copies each rectangle of `dirty` (inclusive, in window coordinates) of `image` onto the
+	// window and sends the requests at once, together.
+	void Present(cairo_surface_t* image, std::span<const BRect> dirty);
 
 private:
+	// Whether the window's visual takes the kit's pixels as they are.
+	static bool TakesImageAsIs(Display* display, Visual* visual, int depth);
+	void Put(cairo_surface_t* image, BRect dirty);
+	void PutDirect(cairo_surface_t* image, int left, int top, int width, int height);
+	void PutConverted(cairo_surface_t* image, int left, int top, int width, int height);
+
 	Display* fDisplay = nullptr;
+	Window fWindow = None;
+	Visual* fVisual = nullptr;
+	int fDepth = 0;
+	GC fGC = nullptr;
+	// For other visuals only.
 	cairo_surface_t* fSurface = nullptr;
 	int fWidth = 0;
 	int fHeight = 0;

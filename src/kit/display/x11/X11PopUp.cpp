@@ -68,7 +68,7 @@ void X11PopUp::MoveTo(BPoint leftTop)
 	fOwner.WakeIfEventsQueued();
 }
 
-void X11PopUp::Present(cairo_surface_t* image, BRect dirty)
+void X11PopUp::Present(cairo_surface_t* image, std::span<const BRect> dirty)
 {
 	fCanvas->Present(image, dirty);
 	fOwner.WakeIfEventsQueued();

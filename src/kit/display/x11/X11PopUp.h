@@ -25,7 +25,8 @@ public:
 	void Hide() override;
 	void MoveTo(BPoint leftTop) override;
 	BRect Frame() const override { return fFrame; }
-	void Present(cairo_surface_t* image, BRect dirty) override;
+	using BackendSurface::Present;
+	void Present(cairo_surface_t* image, std::span<const BRect> dirty) override;
 
 	Window Handle() const { return fWindow; }
 	bool IsShown() const { return fShown; }

@@ -70,12 +70,25 @@ void SetUtf8Property(Display* display, Window window, Atom property, Atom utf8,
 void SetTitleProperties(X11Connection& connection, Window window, const std::string& title)
 {
 	Display* display = connection.Get();
-	char* list[] = {const_cast<char*>(title.c_str())};
-	XTextProperty name{};
-	if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &name) >= Success) {
+	const bool ascii = std::all_of(title.begin(), title.end(),
+		[](char c) { return static_cast<unsigned char>(c) < 0x80; });
+	if (ascii) {
+		// What the conversion below makes of ASCII, without loading Xlib's locale tables.
+		XTextProperty name{};
+		name.value = reinterpret_cast<unsigned char*>(const_cast<char*>(title.c_str()));
+		name.encoding = XA_STRING;
+		name.format = 8;
+		name.nitems = title.size();
 		XSetWMName(display, window, &name);
 		XSetWMIconName(display, window, &name);
-		XFree(name.value);
+	} else {
+		char* list[] = {const_cast<char*>(title.c_str())};
+		XTextProperty name{};
+		if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &name) >= Success) {
+			XSetWMName(display, window, &name);
+			XSetWMIconName(display, window, &name);
+			XFree(name.value);
+		}
 	}
 	SetUtf8Property(display, window, connection.Atoms().netWmName, connection.Atoms().utf8String,
 		title);
@@ -227,7 +240,7 @@ void X11Window::MoveTo(BPoint leftTop)
 	WakeIfEventsQueued();
 }
 
-void X11Window::Present(cairo_surface_t* image, BRect dirty)
+void X11Window::Present(cairo_surface_t* image, std::span<const BRect> dirty)
 {
 	fCanvas->Present(image, dirty);
 	WakeIfEventsQueued();

@@ -32,7 +32,8 @@ public:
 	void Hide() override;
 	void MoveTo(BPoint leftTop) override;
 	BRect Frame() const override { return fFrame; }
-	void Present(cairo_surface_t* image, BRect dirty) override;
+	using BackendSurface::Present;
+	void Present(cairo_surface_t* image, std::span<const BRect> dirty) override;
 
 	void SetTitle(const char* title) override;
 	void Activate() override;

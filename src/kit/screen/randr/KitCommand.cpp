@@ -1,7 +1,7 @@
 #include "KitCommand.h"
 
 #include <cstdlib>
-#include <sstream>
+#include <string_view>
 
 #include <limits.h>
 #include <sys/stat.h>
@@ -37,8 +37,10 @@ std::string find_kit_command(const char* name)
 		return directory + "/" + name;
 
 	const char* path = getenv("PATH");
-	std::istringstream directories(path != nullptr ? path : "");
-	for (std::string entry; std::getline(directories, entry, ':');) {
+	for (std::string_view rest = path != nullptr ? path : ""; !rest.empty();) {
+		const size_t colon = rest.find(':');
+		const std::string entry(rest.substr(0, colon));
+		rest.remove_prefix(colon == std::string_view::npos ? rest.size() : colon + 1);
 		if (entry.empty() || entry[0] != '/')
 			continue;
 		std::string candidate = entry + "/" + name;

@@ -7,9 +7,11 @@
 #include <ScreenDriver.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <memory>
+#include <string_view>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +25,8 @@ constexpr char kAutostartDirectory[] = "autostart";
 constexpr char kAutostartFile[] = "scanwright-login-mode.desktop";
 constexpr char kVersionLine[] = "version 1";
 constexpr char kModeKey[] = "mode ";
+// Far more than the two lines the file holds: anything larger is not a kept mode.
+constexpr size_t kMaxFileSize = 1024 * 1024;
 
 // Writes a new file beside `path` and renames it over `path`, so that a reader finds either the
 // old text or the new one, whole.
@@ -118,14 +122,27 @@ status_t LoginMode::Load(display_timing* timing)
 {
 	if (fModePath.empty())
 		return Fail(B_ENTRY_NOT_FOUND, "no settings directory");
-	std::ifstream file(fModePath);
-	if (!file)
+	std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fModePath.c_str(), "r"), &std::fclose);
+	if (file == nullptr)
 		return Fail(B_ENTRY_NOT_FOUND, "no mode is kept for login (" + fModePath + ")");
+	std::string text;
+	char buffer[4096];
+	for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
+		text.append(buffer, got);
+		if (text.size() > kMaxFileSize)
+			return Fail(B_BAD_DATA, fModePath + ": too large to hold a kept mode");
+	}
+	if (std::ferror(file.get()))
+		return Fail(B_BAD_DATA, fModePath + ": no mode in the file");
 
 	bool versionSeen = false;
 	bool modeSeen = false;
 	display_timing parsed;
-	for (std::string line; std::getline(file, line);) {
+	// Line by line; a last line without its newline counts too.
+	for (std::string_view rest = text; !rest.empty();) {
+		const size_t end = rest.find('\n');
+		const std::string line(rest.substr(0, end));
+		rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
 		if (line.empty() || line[0] == '#')
 			continue;
 		if (!versionSeen && line == kVersionLine) {
@@ -137,7 +154,7 @@ status_t LoginMode::Load(display_timing* timing)
 			return Fail(B_BAD_DATA, fModePath + ": damaged line \"" + line + "\"");
 		}
 	}
-	if (file.bad() || !modeSeen)
+	if (!modeSeen)
 		return Fail(B_BAD_DATA, fModePath + ": no mode in the file");
 	display_mode kept;
 	kept.timing = parsed;

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <sstream>
 #include <strings.h>
 #include <vector>
 
@@ -73,10 +72,14 @@ std::string format_mode_line(const display_timing& timing)
 
 status_t parse_mode_line(const std::string& text, display_timing* timing)
 {
-	std::istringstream stream(text);
+	// Words between white space (that of the C locale).
+	constexpr const char* kSpace = " \t\n\v\f\r";
 	std::vector<std::string> words;
-	for (std::string word; stream >> word;)
-		words.push_back(word);
+	for (size_t start = text.find_first_not_of(kSpace); start != std::string::npos;) {
+		const size_t end = text.find_first_of(kSpace, start);
+		words.push_back(text.substr(start, end - start));
+		start = text.find_first_not_of(kSpace, end);
+	}
 	if (words.size() != 11 && words.size() != 12)
 		return B_BAD_DATA;
 

@@ -46,6 +46,34 @@ TEST_F(X11BackendTest, WindowCoversTheInclusiveFrameAndCarriesItsIdentity)
 	EXPECT_NE(hints.flags & USPosition, 0);
 }
 
+// WM_NAME in the encoding older window managers read (Latin-1 as STRING), _NET_WM_NAME in UTF-8.
+TEST_F(X11BackendTest, TitleIsNamedForOldAndNewWindowManagers)
+{
+	const std::pair<std::string, std::string> titles[] = {
+		{"Scanwright", "Scanwright"}, {"Modes f\xc3\xbcr X", "Modes f\xfcr X"}};
+	for (const auto& [title, latin1] : titles) {
+		auto window = MakeWindow(BRect(0, 0, 99, 49), kit::WindowKind::Normal, title.c_str());
+		Window handle = ShowAndFind(*window, latin1);
+		ASSERT_NE(handle, None) << title;
+		XTextProperty name{};
+		ASSERT_NE(XGetWMName(client->Get(), handle, &name), 0);
+		EXPECT_EQ(name.encoding, XA_STRING);
+		EXPECT_EQ(std::string(reinterpret_cast<char*>(name.value), name.nitems), latin1);
+		XFree(name.value);
+		Atom type = None;
+		int format = 0;
+		unsigned long count = 0;
+		unsigned long remaining = 0;
+		unsigned char* data = nullptr;
+		ASSERT_EQ(XGetWindowProperty(client->Get(), handle,
+			XInternAtom(client->Get(), "_NET_WM_NAME", False), 0, 64, False, AnyPropertyType,
+			&type, &format, &count, &remaining, &data), Success);
+		EXPECT_EQ(type, XInternAtom(client->Get(), "UTF8_STRING", False));
+		EXPECT_EQ(std::string(reinterpret_cast<char*>(data), count), title);
+		XFree(data);
+	}
+}
+
 TEST_F(X11BackendTest, HalfPixelFramesGoToTheNearestPixel)
 {
 	auto window = MakeWindow(BRect(249.5, 249.5, 549.5, 349.5), kit::WindowKind::Normal,
@@ -175,6 +203,21 @@ TEST_F(X11BackendTest, PresentShowsTheDirtyPartOfTheKitsImage)
 	ASSERT_NE(shot, nullptr);
 	EXPECT_EQ(kit::testing::CompareImages(shot.get(), image.get()).differingPixels,
 		100 * 50 - 10 * 10);
+
+	// Rectangles inside the image land where they lie in the image, their content with them,
+	// several in one go.
+	cr = cairo_create(image.get());
+	cairo_set_source_rgb(cr, 0, 0, 1);
+	cairo_rectangle(cr, 55, 25, 10, 5);
+	cairo_rectangle(cr, 85, 40, 5, 5);
+	cairo_fill(cr);
+	cairo_destroy(cr);
+	const BRect rects[] = {BRect(50, 20, 69, 34), BRect(80, 40, 89, 44)};
+	window->Present(image.get(), rects);
+	shot = kit::testing::CaptureWindow(client->Get(), handle);
+	ASSERT_NE(shot, nullptr);
+	EXPECT_EQ(kit::testing::CompareImages(shot.get(), image.get()).differingPixels,
+		100 * 50 - 10 * 10 - 20 * 15 - 10 * 5);
 }
 
 TEST_F(X11BackendTest, ExposedAreasAreReportedForRepainting)
