@@ -67,15 +67,25 @@ status_t VirtualScreenDriver::SetMode(const display_mode& mode, bool makeDefault
 		return B_BAD_VALUE;
 	return fStore.Update([&](VirtualScreenState& state, BootModes&) {
 		state.modes[static_cast<size_t>(state.active)] = mode;
-		if (makeDefault)
+		if (makeDefault) {
+			std::lock_guard pending(fPendingLock);
 			fPendingBoot[state.active] = mode;
+		}
 		return B_OK;
 	});
 }
 
 void VirtualScreenDriver::HandlesClosed()
 {
+	// Most handles close without a boot-time mode asked for; they leave the files alone instead
+	// of reading both under the lock for nothing.
+	{
+		std::lock_guard pending(fPendingLock);
+		if (fPendingBoot.empty())
+			return;
+	}
 	fStore.Update([&](VirtualScreenState& state, BootModes& boot) {
+		std::lock_guard pending(fPendingLock);
 		for (const auto& [workspace, mode] : fPendingBoot) {
 			if (workspace < static_cast<int32>(state.modes.size())
 				&& state.modes[static_cast<size_t>(workspace)] == mode)

@@ -7,6 +7,7 @@
 #include "VirtualScreenStore.h"
 
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace kit {
@@ -53,7 +54,9 @@ public:
 
 private:
 	VirtualScreenStore fStore;
-	// Boot-time modes asked for during the current trial, by workspace; guarded by fStore's lock.
+	// Boot-time modes asked for during the current trial, by workspace. Changed under fStore's
+	// lock and fPendingLock both, so that HandlesClosed can see it empty without the files.
+	std::mutex fPendingLock;
 	std::map<int32, display_mode> fPendingBoot;
 };
 
