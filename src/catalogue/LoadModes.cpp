@@ -17,7 +17,9 @@ namespace {
 void replace_catalogue(const std::vector<video_mode>& stored)
 {
 	const int32 count = catalogue::kHeadEntries + int32(stored.size());
-	video_mode* fresh = new video_mode[count]();
+	// Every record is written below, the head by fill_head and the rest by the copy: a cleared
+	// block would only be written twice.
+	video_mode* fresh = new video_mode[count];
 
 	display_mode mode;
 	{

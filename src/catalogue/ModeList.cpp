@@ -190,7 +190,7 @@ ModeList parse_mode_list(std::string_view text)
 	ModeList list;
 	// Room for every mode at once instead of growing by copies: no more than there are lines,
 	// nor than lines of the shortest mode, 20 characters and a newline, fit.
-	const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+	const size_t lines = count_newlines(text) + 1;
 	list.modes.reserve(std::min(lines, text.size() / 21 + 1));
 	size_t line_number = 0;
 	size_t start = 0;
@@ -257,6 +257,21 @@ std::string compose_mode_list(std::span<const video_mode> stored, std::span<cons
 	if (appended != nullptr)
 		content.append(format_mode_line(*appended, name_of(*appended), LineForm::kAppended));
 	return content;
+}
+
+size_t count_newlines(std::string_view text)
+{
+	// memchr looks at many bytes at a time; a count byte by byte was a good part of what
+	// reading a long file cost.
+	size_t count = 0;
+	const char* next = text.data();
+	const char* const end = next + text.size();
+	while ((next = static_cast<const char*>(std::memchr(next, '\n', size_t(end - next))))
+		!= nullptr) {
+		count++;
+		next++;
+	}
+	return count;
 }
 
 std::string kept_lines_report(std::span<const KeptLine> kept)

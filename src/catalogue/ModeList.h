@@ -67,6 +67,9 @@ std::string format_mode_line(const video_mode& mode, std::string_view file_name,
 std::string compose_mode_list(std::span<const video_mode> stored, std::span<const KeptLine> kept,
 	std::optional<size_t> leave_out, const video_mode* appended);
 
+// The number of '\n' in `text`.
+size_t count_newlines(std::string_view text);
+
 // The one line that names the kept lines on standard error; empty when there are none.
 std::string kept_lines_report(std::span<const KeptLine> kept);
 

@@ -1,6 +1,7 @@
 #include "catalogue/ModeListFile.h"
 
-#include <algorithm>
+#include "catalogue/ModeList.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -33,8 +34,7 @@ private:
 // Lines as the reader counts them: a last line without a newline counts too.
 size_t line_count(std::string_view text)
 {
-	const size_t newlines = size_t(std::count(text.begin(), text.end(), '\n'));
-	return newlines + (!text.empty() && text.back() != '\n' ? 1 : 0);
+	return count_newlines(text) + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
 bool within_limits(std::string_view text)
@@ -55,6 +55,9 @@ int read_all(int fd, std::string* text)
 		return EFBIG;
 
 	text->clear();
+	// Room for the whole file at once, as fstat sees it, instead of growing by copies; the
+	// loop still reads to the end should the file have grown meanwhile.
+	text->reserve(size_t(info.st_size));
 	char buffer[65536];
 	off_t offset = 0;
 	for (;;) {
