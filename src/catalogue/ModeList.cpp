@@ -10,7 +10,6 @@ namespace catalogue {
 
 namespace {
 
-constexpr int kFieldCount = 10;
 // The white space that separates fields, as the C library's isspace knows it; '\n' ends a line.
 constexpr std::string_view kBlanks = " \t\v\f\r";
 
@@ -49,15 +48,34 @@ std::string_view without_plus(std::string_view text)
 	return text;
 }
 
-std::optional<int32> parse_int32(std::string_view text)
+// Reads the word at `start` as a decimal int32 (a '-' or a lone '+' before the digits) and sets
+// `end` past it, in one pass: finding the end of every word first and reading it again took
+// twice the mispredicted branches at the ends of the digits. False, with `value` untouched, for
+// a word that is not such a number or does not fit.
+bool read_int32_word(std::string_view text, size_t start, size_t* end, int32* value)
 {
-	text = without_plus(text);
-	int32 value = 0;
-	const char* end = text.data() + text.size();
-	auto [stop, error] = std::from_chars(text.data(), end, value, 10);
-	if (error != std::errc() || stop != end)
-		return std::nullopt;
-	return value;
+	const char* next = text.data() + start;
+	const char* const stop = text.data() + text.size();
+	if (stop - next > 1 && next[0] == '+' && next[1] != '-' && next[1] != '+')
+		next++;
+	const bool negative = next != stop && *next == '-';
+	if (negative)
+		next++;
+	constexpr uint64 kLargestMagnitude = uint64(std::numeric_limits<int32>::max()) + 1;
+	const char* const digits = next;
+	uint64 magnitude = 0;
+	while (next != stop && unsigned(*next - '0') <= 9) {
+		magnitude = magnitude * 10 + unsigned(*next - '0');
+		if (magnitude > kLargestMagnitude)
+			return false;
+		next++;
+	}
+	if (next == digits || (next != stop && !is_blank(*next))
+		|| magnitude > kLargestMagnitude - (negative ? 0 : 1))
+		return false;
+	*end = size_t(next - text.data());
+	*value = negative ? int32(-int64(magnitude)) : int32(magnitude);
+	return true;
 }
 
 void append_int(std::string& out, int32 value)
@@ -156,32 +174,29 @@ std::optional<uint32> parse_clock(std::string_view text)
 
 std::optional<video_mode> parse_mode_line(std::string_view line)
 {
-	std::string_view fields[kFieldCount];
-	int count = 0;
+	video_mode mode{};
 	size_t start = skip_blanks(line, 0);
-	while (start < line.size()) {
-		const size_t end = skip_word(line, start);
-		if (count == kFieldCount)
-			return std::nullopt;
-		fields[count++] = line.substr(start, end - start);
-		start = skip_blanks(line, end);
-	}
-	if (count != kFieldCount)
+	size_t end = skip_word(line, start);
+	if (start == end || !write_display_form(line.substr(start, end - start), mode.name))
 		return std::nullopt;
 
-	video_mode mode{};
-	const std::optional<uint32> clock = parse_clock(fields[1]);
-	if (!write_display_form(fields[0], mode.name) || !clock)
+	start = skip_blanks(line, end);
+	end = skip_word(line, start);
+	const std::optional<uint32> clock = parse_clock(line.substr(start, end - start));
+	if (start == end || !clock)
 		return std::nullopt;
 	mode.pixel_clock = *clock;
+
 	int32* const targets[] = {&mode.h_display, &mode.h_back_porch, &mode.h_front_porch,
 		&mode.h_total, &mode.v_display, &mode.v_back_porch, &mode.v_front_porch, &mode.v_total};
-	for (int i = 0; i < 8; i++) {
-		const std::optional<int32> value = parse_int32(fields[2 + i]);
-		if (!value)
+	for (int32* target : targets) {
+		start = skip_blanks(line, end);
+		if (!read_int32_word(line, start, &end, target))
 			return std::nullopt;
-		*targets[i] = *value;
 	}
+	// Ten fields exactly: nothing but blanks after the last.
+	if (skip_blanks(line, end) != line.size())
+		return std::nullopt;
 	return mode;
 }
 
