@@ -104,6 +104,23 @@ TEST_F(MenuFixture, LabelFollowsTheMarkOrShowsTheTitle)
 	EXPECT_EQ(Label(), "Current");
 }
 
+TEST(MenuItemLabel, KeepsShortAndLongLabelsWholeThroughEveryRelabel)
+{
+	const std::string long_label(200, 'w');
+	BMenuItem item("640 x 480 ~ 60Hz", nullptr);
+	EXPECT_STREQ(item.Label(), "640 x 480 ~ 60Hz");
+	item.SetLabel(long_label.c_str());
+	EXPECT_EQ(item.Label(), long_label);
+	// From a part of its own label, long to short and short to shorter.
+	item.SetLabel(item.Label() + 190);
+	EXPECT_STREQ(item.Label(), "wwwwwwwwww");
+	item.SetLabel(item.Label() + 4);
+	EXPECT_STREQ(item.Label(), "wwwwww");
+	item.SetLabel(nullptr);
+	EXPECT_STREQ(item.Label(), "");
+	EXPECT_STREQ(BMenuItem(long_label.c_str(), nullptr).Label(), long_label.c_str());
+}
+
 TEST_F(MenuFixture, RemovingHandsItemsOverAndRebuildingLeavesNoGap)
 {
 	Build(ModeMenu(10));
