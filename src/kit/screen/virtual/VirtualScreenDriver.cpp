@@ -55,9 +55,8 @@ VirtualScreenDriver::VirtualScreenDriver()
 
 status_t VirtualScreenDriver::GetMode(display_mode* mode)
 {
-	return fStore.Update([&](VirtualScreenState& state, BootModes&) {
+	return fStore.Read([&](const VirtualScreenState& state) {
 		*mode = state.modes[static_cast<size_t>(state.active)];
-		return B_OK;
 	});
 }
 
@@ -99,9 +98,8 @@ void VirtualScreenDriver::HandlesClosed()
 int32 VirtualScreenDriver::CountWorkspaces()
 {
 	int32 count = 1;
-	fStore.Update([&](VirtualScreenState& state, BootModes&) {
+	fStore.Read([&](const VirtualScreenState& state) {
 		count = static_cast<int32>(state.modes.size());
-		return B_OK;
 	});
 	return count;
 }
@@ -109,9 +107,8 @@ int32 VirtualScreenDriver::CountWorkspaces()
 int32 VirtualScreenDriver::CurrentWorkspace()
 {
 	int32 active = 0;
-	fStore.Update([&](VirtualScreenState& state, BootModes&) {
+	fStore.Read([&](const VirtualScreenState& state) {
 		active = state.active;
-		return B_OK;
 	});
 	return active;
 }

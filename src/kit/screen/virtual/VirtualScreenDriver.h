@@ -1,6 +1,6 @@
 // The virtual screen: several workspaces, each with its own current and boot-time mode, that
 // accept every mode validate_mode allows. Separate processes share it through its files (see
-// VirtualScreenStore); every call reads it afresh under the lock.
+// VirtualScreenStore); every call reads it afresh, and every change is made under the lock.
 #pragma once
 
 #include "ScreenDriver.h"
