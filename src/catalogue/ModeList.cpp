@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace catalogue {
@@ -46,6 +47,39 @@ std::string_view without_plus(std::string_view text)
 	if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+')
 		text.remove_prefix(1);
 	return text;
+}
+
+// The float nearest to `text` when it is digits with at most one '.' between them, as clocks
+// are written, and few enough digits that one float division gives that float: the digits as an
+// integer below 2^24 and the power of ten up to 10^10 are both floats exactly, and the division
+// rounds their exact quotient to the nearest float, which is what from_chars gives too. Nothing
+// for any other text, which from_chars reads instead, for a fraction of the cost.
+std::optional<float> plain_decimal(std::string_view text)
+{
+	static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f,
+		1e8f, 1e9f, 1e10f};
+	constexpr uint32 kExactLimit = uint32(1) << 24;
+	uint32 digits = 0;
+	size_t count = 0;
+	size_t point = std::string_view::npos;
+	for (size_t i = 0; i < text.size(); i++) {
+		const unsigned digit = unsigned(text[i] - '0');
+		if (digit <= 9) {
+			digits = digits * 10 + digit;
+			if (digits >= kExactLimit)
+				return std::nullopt;
+			count++;
+		} else if (text[i] == '.' && point == std::string_view::npos && count > 0) {
+			point = i;
+		} else {
+			return std::nullopt;
+		}
+	}
+	const size_t decimals = point == std::string_view::npos ? 0 : text.size() - point - 1;
+	if (count == 0 || (point != std::string_view::npos && decimals == 0)
+		|| decimals >= std::size(kPowersOfTen))
+		return std::nullopt;
+	return float(digits) / kPowersOfTen[decimals];
 }
 
 // Reads the word at `start` as a decimal int32 (a '-' or a lone '+' before the digits) and sets
@@ -161,10 +195,14 @@ std::optional<uint32> parse_clock(std::string_view text)
 {
 	text = without_plus(text);
 	float mhz = 0;
-	const char* end = text.data() + text.size();
-	auto [stop, error] = std::from_chars(text.data(), end, mhz, std::chars_format::general);
-	if (error != std::errc() || stop != end)
-		return std::nullopt;
+	if (const std::optional<float> plain = plain_decimal(text)) {
+		mhz = *plain;
+	} else {
+		const char* end = text.data() + text.size();
+		auto [stop, error] = std::from_chars(text.data(), end, mhz, std::chars_format::general);
+		if (error != std::errc() || stop != end)
+			return std::nullopt;
+	}
 	// Also false for infinities and NaN.
 	const double khz = std::round(double(mhz) * 1000.0);
 	if (!(khz >= 0.0 && khz <= double(std::numeric_limits<uint32>::max())))
