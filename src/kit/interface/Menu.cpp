@@ -80,6 +80,32 @@ bool BMenu::RemoveItem(BMenuItem* item)
 	return true;
 }
 
+bool BMenu::RemoveItems(int32 index, int32 count, bool deleteItems)
+{
+	if (index < 0 || count < 0 || index > CountItems() - count)
+		return false;
+	if (count == 0)
+		return true;
+	const auto first = fItems.begin() + index;
+	const auto last = first + count;
+	for (auto item = first; item != last; ++item) {
+		(*item)->fMenu = nullptr;
+		if (item->get() == fRadioMarked)
+			fRadioMarked = nullptr;
+		if (!deleteItems)
+			item->release();
+	}
+	if (fHighlighted >= index + count)
+		fHighlighted -= count;
+	else if (fHighlighted >= index)
+		fHighlighted = -1;
+	// One change for the lot: the field measures its label and an open menu closes once, not
+	// once for every item of a long menu.
+	fItems.erase(first, last);
+	Changed(true);
+	return true;
+}
+
 int32 BMenu::CountItems() const
 {
 	return static_cast<int32>(fItems.size());

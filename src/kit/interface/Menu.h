@@ -35,6 +35,9 @@ public:
 	BMenuItem* RemoveItem(int32 index);
 	// Also hands the item over: the caller owns it afterwards.
 	bool RemoveItem(BMenuItem* item);
+	// Removes `count` items from `index` on, deleting them with `deleteItems` and otherwise
+	// handing them over; false, with nothing removed, unless all of them are in the menu.
+	bool RemoveItems(int32 index, int32 count, bool deleteItems = false);
 	int32 CountItems() const;
 	BMenuItem* ItemAt(int32 index) const;
 	int32 IndexOf(const BMenuItem* item) const;
