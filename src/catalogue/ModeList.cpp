@@ -119,29 +119,28 @@ void append_int(std::string& out, int32 value)
 	out.append(buffer, end);
 }
 
-// The display form of `word` written into `name`, NUL-terminated, without a heap allocation:
-// every line read builds one. False when display_form gives nothing.
+// The display form of `word` written into `name`, NUL-terminated, in one pass over the word and
+// without a heap allocation: every line read builds one. False, with `name` partly written, when
+// display_form gives nothing.
 bool write_display_form(std::string_view word, char (&name)[sizeof(video_mode::name)])
 {
-	const size_t first = word.find('x');
-	if (first == std::string_view::npos)
+	if (word.size() > kMaxFileNameLength)
 		return false;
-	const size_t second = word.find('x', first + 1);
-	if (second == std::string_view::npos)
-		return false;
-	if (word.size() > kMaxFileNameLength || word.find('\0') != std::string_view::npos)
-		return false;
-
 	char* out = name;
-	auto put = [&out](std::string_view part) {
-		std::memcpy(out, part.data(), part.size());
-		out += part.size();
-	};
-	put(word.substr(0, first));
-	put(" x ");
-	put(word.substr(first + 1, second - first - 1));
-	put(" ~ ");
-	put(word.substr(second + 1));
+	int crosses = 0;
+	for (const char c : word) {
+		if (c == '\0')
+			return false;
+		if (c == 'x' && crosses < 2) {
+			std::memcpy(out, crosses == 0 ? " x " : " ~ ", 3);
+			out += 3;
+			crosses++;
+		} else {
+			*out++ = c;
+		}
+	}
+	if (crosses < 2)
+		return false;
 	*out = '\0';
 	return true;
 }
@@ -314,16 +313,26 @@ std::string compose_mode_list(std::span<const video_mode> stored, std::span<cons
 
 size_t count_newlines(std::string_view text)
 {
-	// memchr looks at many bytes at a time; a count byte by byte was a good part of what
-	// reading a long file cost.
+	// Sixteen bytes at a time, with no call per line as memchr needs one: each comparison gives
+	// 0xff for a newline, subtracted from a byte counter per lane that is emptied every 255
+	// rounds, before it could wrap.
+	using Bytes = unsigned char __attribute__((vector_size(16)));
+	constexpr Bytes kNewlines = Bytes{} + '\n';
 	size_t count = 0;
-	const char* next = text.data();
-	const char* const end = next + text.size();
-	while ((next = static_cast<const char*>(std::memchr(next, '\n', size_t(end - next))))
-		!= nullptr) {
-		count++;
-		next++;
+	size_t i = 0;
+	while (text.size() - i >= sizeof(Bytes)) {
+		Bytes lanes{};
+		const size_t rounds = std::min((text.size() - i) / sizeof(Bytes), size_t(255));
+		for (size_t round = 0; round < rounds; round++, i += sizeof(Bytes)) {
+			Bytes bytes;
+			std::memcpy(&bytes, text.data() + i, sizeof(Bytes));
+			lanes -= Bytes(bytes == kNewlines);
+		}
+		for (size_t lane = 0; lane < sizeof(Bytes); lane++)
+			count += lanes[lane];
 	}
+	for (; i < text.size(); i++)
+		count += text[i] == '\n';
 	return count;
 }
 
