@@ -240,10 +240,19 @@ std::optional<video_mode> parse_mode_line(std::string_view line)
 ModeList parse_mode_list(std::string_view text)
 {
 	ModeList list;
-	// Room for every mode at once instead of growing by copies: no more than there are lines,
-	// nor than lines of the shortest mode, 20 characters and a newline, fit.
-	const size_t lines = count_newlines(text) + 1;
-	list.modes.reserve(std::min(lines, text.size() / 21 + 1));
+	list.modes.resize(count_lines(text));
+	list.modes.resize(parse_mode_lines(text, list.modes.data(), &list.kept));
+	return list;
+}
+
+size_t count_lines(std::string_view text)
+{
+	return count_newlines(text) + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+size_t parse_mode_lines(std::string_view text, video_mode* modes, std::vector<KeptLine>* kept)
+{
+	size_t count = 0;
 	size_t line_number = 0;
 	size_t start = 0;
 	while (start < text.size()) {
@@ -252,14 +261,14 @@ ModeList parse_mode_list(std::string_view text)
 			end == std::string_view::npos ? std::string_view::npos : end - start);
 		line_number++;
 		if (std::optional<video_mode> mode = parse_mode_line(line))
-			list.modes.push_back(*mode);
+			modes[count++] = *mode;
 		else
-			list.kept.push_back({std::string(line), line_number, list.modes.size()});
+			kept->push_back({std::string(line), line_number, count});
 		if (end == std::string_view::npos)
 			break;
 		start = end + 1;
 	}
-	return list;
+	return count;
 }
 
 std::string format_mode_line(const video_mode& mode, std::string_view file_name, LineForm form)

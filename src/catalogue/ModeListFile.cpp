@@ -31,15 +31,9 @@ private:
 	int fFd = -1;
 };
 
-// Lines as the reader counts them: a last line without a newline counts too.
-size_t line_count(std::string_view text)
-{
-	return count_newlines(text) + (!text.empty() && text.back() != '\n' ? 1 : 0);
-}
-
 bool within_limits(std::string_view text)
 {
-	return text.size() <= kMaxFileSize && line_count(text) <= kMaxFileLines;
+	return text.size() <= kMaxFileSize && count_lines(text) <= kMaxFileLines;
 }
 
 // Reads the whole file from offset 0. Returns 0 or an errno; EFBIG beyond kMaxFileSize or
