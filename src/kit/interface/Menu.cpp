@@ -45,7 +45,7 @@ bool BMenu::AddItem(BMenuItem* item, int32 index)
 		fHighlighted++;
 	if (item->IsMarked())
 		ItemMarked(item);
-	Changed(true);
+	Changed(true, item->IsMarked());
 	return true;
 }
 
@@ -67,7 +67,7 @@ BMenuItem* BMenu::RemoveItem(int32 index)
 		fHighlighted = -1;
 	else if (fHighlighted > index)
 		fHighlighted--;
-	Changed(true);
+	Changed(true, item->IsMarked());
 	return item;
 }
 
@@ -88,7 +88,9 @@ bool BMenu::RemoveItems(int32 index, int32 count, bool deleteItems)
 		return true;
 	const auto first = fItems.begin() + index;
 	const auto last = first + count;
+	bool markedRemoved = false;
 	for (auto item = first; item != last; ++item) {
+		markedRemoved |= (*item)->IsMarked();
 		(*item)->fMenu = nullptr;
 		if (item->get() == fRadioMarked)
 			fRadioMarked = nullptr;
@@ -102,7 +104,7 @@ bool BMenu::RemoveItems(int32 index, int32 count, bool deleteItems)
 	// One change for the lot: the field measures its label and an open menu closes once, not
 	// once for every item of a long menu.
 	fItems.erase(first, last);
-	Changed(true);
+	Changed(true, markedRemoved);
 	return true;
 }
 
@@ -204,12 +206,12 @@ void BMenu::ItemUnmarked(BMenuItem* item)
 		fRadioMarked = nullptr;
 }
 
-void BMenu::Changed(bool structural)
+void BMenu::Changed(bool structural, bool labelMayChange)
 {
 	if (structural)
 		fLayoutValid = false;
 	if (fField != nullptr)
-		fField->MenuChanged(structural);
+		fField->MenuChanged(structural, labelMayChange);
 }
 
 float BMenu::ItemHeight() const

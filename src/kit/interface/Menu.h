@@ -62,7 +62,9 @@ private:
 	friend class kit::MenuTracker;
 
 	// An item was added, removed, marked or relabelled: tell the field that shows the menu.
-	void Changed(bool structural);
+	// Without `labelMayChange` the marked item, which is all the field's label depends on,
+	// stayed as it was: an item that is not marked came or went, as when a menu is filled.
+	void Changed(bool structural, bool labelMayChange = true);
 	void ItemMarked(BMenuItem* item);
 	void ItemUnmarked(BMenuItem* item);
 	// The column's geometry, computed on demand and kept until the items change.
