@@ -1,6 +1,8 @@
-// Puts the kit's pixels on an X window: the ARGB32 image that the kit draws is copied onto the
-// window through cairo's Xlib surface, which converts to the window's visual and uses shared
-// memory when the server offers it.
+// Puts the kit's pixels on an X window. On the usual 24- and 32-bit TrueColor visuals the ARGB32
+// image that the kit draws already holds the window's pixels, and is put with XPutImage as it
+// stands; any other visual goes through cairo's Xlib surface, which converts. cairo's surface
+// costs a dozen round trips on each new connection (every window has its own) and keeps caches
+// of its own for it, which is why it is not used where it is not needed.
 #pragma once
 
 #include <Rect.h>
@@ -24,6 +26,10 @@ public:
 
 private:
 	Display* fDisplay = nullptr;
+	Window fWindow = None;
+	// The direct way: the visual's depth and a GC; no fSurface.
+	int fDepth = 0;
+	GC fGC = nullptr;
 	cairo_surface_t* fSurface = nullptr;
 	int fWidth = 0;
 	int fHeight = 0;
