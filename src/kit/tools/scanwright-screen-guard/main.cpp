@@ -125,8 +125,10 @@ int main(int argc, char** argv)
 		fprintf(stderr, "%s: cannot open the X display %s\n", kName, options.display.c_str());
 		return 1;
 	}
-	kit::RandRScreen screen(connection);
 
+	// Ready once the connection is open: that is all a restore needs of the server in advance.
+	// The screen's extensions are asked for when a restore comes, not while the program waits
+	// to try its mode, and most trials end without one.
 	const int line = kit::TrialGuard::kLineFd;
 	if (write(line, &kit::TrialGuard::kReadyByte, 1) != 1) {
 		fprintf(stderr, "%s: no program to guard (descriptor %d: %s)\n", kName, line,
@@ -138,6 +140,7 @@ int main(int argc, char** argv)
 	if (ending == Ending::Released)
 		return 0;
 
+	kit::RandRScreen screen(connection);
 	status_t status = screen.SetMode(options.previous);
 	const char* why = ending == Ending::TimedOut ? "the trial of a new mode was not ended in time"
 		: "the program ended during the trial of a new mode";
