@@ -9,6 +9,8 @@
 
 #include <OS.h>
 
+#include <X11/XKBlib.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -120,6 +122,9 @@ int main(int argc, char** argv)
 	if (!parse_options(argc, argv, &options, &problem))
 		return usage(problem.c_str());
 
+	// The guard reads no keys: without the keyboard extension, opening the display takes two
+	// round trips fewer, and the program waits for the guard to be ready before every trial.
+	XkbIgnoreExtension(True);
 	kit::XConnection connection(options.display.c_str());
 	if (!connection.IsOpen()) {
 		fprintf(stderr, "%s: cannot open the X display %s\n", kName, options.display.c_str());
