@@ -30,8 +30,7 @@ void TWindow::add_video_popup()
 
 void TWindow::insert_video_modes()
 {
-	while (BMenuItem* item = video_popup->RemoveItem(int32(0)))
-		delete item;
+	video_popup->RemoveItems(0, video_popup->CountItems(), true);
 
 	load_modes();
 

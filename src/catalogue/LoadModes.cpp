@@ -9,15 +9,24 @@
 
 #include <Screen.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-void replace_catalogue(const std::vector<video_mode>& stored)
+// The catalogue replaced whole: the head, then the modes of `text` (a mode list file's, or none)
+// with its other lines appended to `kept`.
+void replace_catalogue(std::string_view text, std::vector<catalogue::KeptLine>* kept)
 {
-	const int32 count = catalogue::kHeadEntries + int32(stored.size());
-	video_mode* fresh = new video_mode[count]();
+	using namespace catalogue;
+
+	// Room for a mode on every line, filled where the modes stay: gathering them apart first
+	// took a second block as large, written twice, which for long lists was a good part of the
+	// rebuild. No record is cleared first; every one up to the count is written.
+	std::unique_ptr<video_mode[]> fresh(new video_mode[size_t(kHeadEntries) + count_lines(text)]);
+	const size_t stored = parse_mode_lines(text, fresh.get() + kHeadEntries, kept);
 
 	display_mode mode;
 	{
@@ -25,12 +34,11 @@ void replace_catalogue(const std::vector<video_mode>& stored)
 		// A screen that cannot be read leaves `mode` cleared, and "Current" all zeros.
 		screen.GetMode(&mode);
 	}
-	catalogue::fill_head(fresh, mode);
-	std::copy(stored.begin(), stored.end(), fresh + catalogue::kHeadEntries);
+	fill_head(fresh.get(), mode);
 
 	delete[] timings;
-	timings = fresh;
-	video_modes = count;
+	timings = fresh.release();
+	video_modes = kHeadEntries + int32(stored);
 }
 
 }  // namespace
@@ -48,20 +56,20 @@ void load_modes()
 			// that the menu still offers "Current" and the presets.
 			if (timings == nullptr) {
 				loaded_file.kept.clear();
-				replace_catalogue({});
+				replace_catalogue({}, &loaded_file.kept);
 			}
 			return;
 		case ReadStatus::kMissing:
 			loaded_file = LoadedFile{true, {}};
-			replace_catalogue({});
+			replace_catalogue({}, &loaded_file.kept);
 			return;
 		case ReadStatus::kRead:
 			break;
 	}
 
-	ModeList list = parse_mode_list(file.text);
-	replace_catalogue(list.modes);
-	loaded_file = LoadedFile{true, std::move(list.kept)};
+	std::vector<KeptLine> kept;
+	replace_catalogue(file.text, &kept);
+	loaded_file = LoadedFile{true, std::move(kept)};
 	const std::string report = kept_lines_report(loaded_file.kept);
 	if (!report.empty())
 		std::fputs(report.c_str(), stderr);

@@ -4,13 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace catalogue {
 
 namespace {
 
-constexpr int kFieldCount = 10;
 // The white space that separates fields, as the C library's isspace knows it; '\n' ends a line.
 constexpr std::string_view kBlanks = " \t\v\f\r";
 
@@ -49,15 +49,67 @@ std::string_view without_plus(std::string_view text)
 	return text;
 }
 
-std::optional<int32> parse_int32(std::string_view text)
+// The float nearest to `text` when it is digits with at most one '.' between them, as clocks
+// are written, and few enough digits that one float division gives that float: the digits as an
+// integer below 2^24 and the power of ten up to 10^10 are both floats exactly, and the division
+// rounds their exact quotient to the nearest float, which is what from_chars gives too. Nothing
+// for any other text, which from_chars reads instead, for a fraction of the cost.
+std::optional<float> plain_decimal(std::string_view text)
 {
-	text = without_plus(text);
-	int32 value = 0;
-	const char* end = text.data() + text.size();
-	auto [stop, error] = std::from_chars(text.data(), end, value, 10);
-	if (error != std::errc() || stop != end)
+	static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f,
+		1e8f, 1e9f, 1e10f};
+	constexpr uint32 kExactLimit = uint32(1) << 24;
+	uint32 digits = 0;
+	size_t count = 0;
+	size_t point = std::string_view::npos;
+	for (size_t i = 0; i < text.size(); i++) {
+		const unsigned digit = unsigned(text[i] - '0');
+		if (digit <= 9) {
+			digits = digits * 10 + digit;
+			if (digits >= kExactLimit)
+				return std::nullopt;
+			count++;
+		} else if (text[i] == '.' && point == std::string_view::npos && count > 0) {
+			point = i;
+		} else {
+			return std::nullopt;
+		}
+	}
+	const size_t decimals = point == std::string_view::npos ? 0 : text.size() - point - 1;
+	if (count == 0 || (point != std::string_view::npos && decimals == 0)
+		|| decimals >= std::size(kPowersOfTen))
 		return std::nullopt;
-	return value;
+	return float(digits) / kPowersOfTen[decimals];
+}
+
+// Reads the word at `start` as a decimal int32 (a '-' or a lone '+' before the digits) and sets
+// `end` past it, in one pass: finding the end of every word first and reading it again took
+// twice the mispredicted branches at the ends of the digits. False, with `value` untouched, for
+// a word that is not such a number or does not fit.
+bool read_int32_word(std::string_view text, size_t start, size_t* end, int32* value)
+{
+	const char* next = text.data() + start;
+	const char* const stop = text.data() + text.size();
+	if (stop - next > 1 && next[0] == '+' && next[1] != '-' && next[1] != '+')
+		next++;
+	const bool negative = next != stop && *next == '-';
+	if (negative)
+		next++;
+	constexpr uint64 kLargestMagnitude = uint64(std::numeric_limits<int32>::max()) + 1;
+	const char* const digits = next;
+	uint64 magnitude = 0;
+	while (next != stop && unsigned(*next - '0') <= 9) {
+		magnitude = magnitude * 10 + unsigned(*next - '0');
+		if (magnitude > kLargestMagnitude)
+			return false;
+		next++;
+	}
+	if (next == digits || (next != stop && !is_blank(*next))
+		|| magnitude > kLargestMagnitude - (negative ? 0 : 1))
+		return false;
+	*end = size_t(next - text.data());
+	*value = negative ? int32(-int64(magnitude)) : int32(magnitude);
+	return true;
 }
 
 void append_int(std::string& out, int32 value)
@@ -67,29 +119,28 @@ void append_int(std::string& out, int32 value)
 	out.append(buffer, end);
 }
 
-// The display form of `word` written into `name`, NUL-terminated, without a heap allocation:
-// every line read builds one. False when display_form gives nothing.
+// The display form of `word` written into `name`, NUL-terminated, in one pass over the word and
+// without a heap allocation: every line read builds one. False, with `name` partly written, when
+// display_form gives nothing.
 bool write_display_form(std::string_view word, char (&name)[sizeof(video_mode::name)])
 {
-	const size_t first = word.find('x');
-	if (first == std::string_view::npos)
+	if (word.size() > kMaxFileNameLength)
 		return false;
-	const size_t second = word.find('x', first + 1);
-	if (second == std::string_view::npos)
-		return false;
-	if (word.size() > kMaxFileNameLength || word.find('\0') != std::string_view::npos)
-		return false;
-
 	char* out = name;
-	auto put = [&out](std::string_view part) {
-		std::memcpy(out, part.data(), part.size());
-		out += part.size();
-	};
-	put(word.substr(0, first));
-	put(" x ");
-	put(word.substr(first + 1, second - first - 1));
-	put(" ~ ");
-	put(word.substr(second + 1));
+	int crosses = 0;
+	for (const char c : word) {
+		if (c == '\0')
+			return false;
+		if (c == 'x' && crosses < 2) {
+			std::memcpy(out, crosses == 0 ? " x " : " ~ ", 3);
+			out += 3;
+			crosses++;
+		} else {
+			*out++ = c;
+		}
+	}
+	if (crosses < 2)
+		return false;
 	*out = '\0';
 	return true;
 }
@@ -143,10 +194,14 @@ std::optional<uint32> parse_clock(std::string_view text)
 {
 	text = without_plus(text);
 	float mhz = 0;
-	const char* end = text.data() + text.size();
-	auto [stop, error] = std::from_chars(text.data(), end, mhz, std::chars_format::general);
-	if (error != std::errc() || stop != end)
-		return std::nullopt;
+	if (const std::optional<float> plain = plain_decimal(text)) {
+		mhz = *plain;
+	} else {
+		const char* end = text.data() + text.size();
+		auto [stop, error] = std::from_chars(text.data(), end, mhz, std::chars_format::general);
+		if (error != std::errc() || stop != end)
+			return std::nullopt;
+	}
 	// Also false for infinities and NaN.
 	const double khz = std::round(double(mhz) * 1000.0);
 	if (!(khz >= 0.0 && khz <= double(std::numeric_limits<uint32>::max())))
@@ -156,42 +211,48 @@ std::optional<uint32> parse_clock(std::string_view text)
 
 std::optional<video_mode> parse_mode_line(std::string_view line)
 {
-	std::string_view fields[kFieldCount];
-	int count = 0;
+	video_mode mode{};
 	size_t start = skip_blanks(line, 0);
-	while (start < line.size()) {
-		const size_t end = skip_word(line, start);
-		if (count == kFieldCount)
-			return std::nullopt;
-		fields[count++] = line.substr(start, end - start);
-		start = skip_blanks(line, end);
-	}
-	if (count != kFieldCount)
+	size_t end = skip_word(line, start);
+	if (start == end || !write_display_form(line.substr(start, end - start), mode.name))
 		return std::nullopt;
 
-	video_mode mode{};
-	const std::optional<uint32> clock = parse_clock(fields[1]);
-	if (!write_display_form(fields[0], mode.name) || !clock)
+	start = skip_blanks(line, end);
+	end = skip_word(line, start);
+	const std::optional<uint32> clock = parse_clock(line.substr(start, end - start));
+	if (start == end || !clock)
 		return std::nullopt;
 	mode.pixel_clock = *clock;
+
 	int32* const targets[] = {&mode.h_display, &mode.h_back_porch, &mode.h_front_porch,
 		&mode.h_total, &mode.v_display, &mode.v_back_porch, &mode.v_front_porch, &mode.v_total};
-	for (int i = 0; i < 8; i++) {
-		const std::optional<int32> value = parse_int32(fields[2 + i]);
-		if (!value)
+	for (int32* target : targets) {
+		start = skip_blanks(line, end);
+		if (!read_int32_word(line, start, &end, target))
 			return std::nullopt;
-		*targets[i] = *value;
 	}
+	// Ten fields exactly: nothing but blanks after the last.
+	if (skip_blanks(line, end) != line.size())
+		return std::nullopt;
 	return mode;
 }
 
 ModeList parse_mode_list(std::string_view text)
 {
 	ModeList list;
-	// Room for every mode at once instead of growing by copies: no more than there are lines,
-	// nor than lines of the shortest mode, 20 characters and a newline, fit.
-	const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-	list.modes.reserve(std::min(lines, text.size() / 21 + 1));
+	list.modes.resize(count_lines(text));
+	list.modes.resize(parse_mode_lines(text, list.modes.data(), &list.kept));
+	return list;
+}
+
+size_t count_lines(std::string_view text)
+{
+	return count_newlines(text) + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+size_t parse_mode_lines(std::string_view text, video_mode* modes, std::vector<KeptLine>* kept)
+{
+	size_t count = 0;
 	size_t line_number = 0;
 	size_t start = 0;
 	while (start < text.size()) {
@@ -200,14 +261,14 @@ ModeList parse_mode_list(std::string_view text)
 			end == std::string_view::npos ? std::string_view::npos : end - start);
 		line_number++;
 		if (std::optional<video_mode> mode = parse_mode_line(line))
-			list.modes.push_back(*mode);
+			modes[count++] = *mode;
 		else
-			list.kept.push_back({std::string(line), line_number, list.modes.size()});
+			kept->push_back({std::string(line), line_number, count});
 		if (end == std::string_view::npos)
 			break;
 		start = end + 1;
 	}
-	return list;
+	return count;
 }
 
 std::string format_mode_line(const video_mode& mode, std::string_view file_name, LineForm form)
@@ -257,6 +318,31 @@ std::string compose_mode_list(std::span<const video_mode> stored, std::span<cons
 	if (appended != nullptr)
 		content.append(format_mode_line(*appended, name_of(*appended), LineForm::kAppended));
 	return content;
+}
+
+size_t count_newlines(std::string_view text)
+{
+	// Sixteen bytes at a time, with no call per line as memchr needs one: each comparison gives
+	// 0xff for a newline, subtracted from a byte counter per lane that is emptied every 255
+	// rounds, before it could wrap.
+	using Bytes = unsigned char __attribute__((vector_size(16)));
+	constexpr Bytes kNewlines = Bytes{} + '\n';
+	size_t count = 0;
+	size_t i = 0;
+	while (text.size() - i >= sizeof(Bytes)) {
+		Bytes lanes{};
+		const size_t rounds = std::min((text.size() - i) / sizeof(Bytes), size_t(255));
+		for (size_t round = 0; round < rounds; round++, i += sizeof(Bytes)) {
+			Bytes bytes;
+			std::memcpy(&bytes, text.data() + i, sizeof(Bytes));
+			lanes -= Bytes(bytes == kNewlines);
+		}
+		for (size_t lane = 0; lane < sizeof(Bytes); lane++)
+			count += lanes[lane];
+	}
+	for (; i < text.size(); i++)
+		count += text[i] == '\n';
+	return count;
 }
 
 std::string kept_lines_report(std::span<const KeptLine> kept)

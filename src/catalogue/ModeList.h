@@ -44,6 +44,15 @@ std::optional<video_mode> parse_mode_line(std::string_view line);
 // Every line of `text` in order: the well-formed ones as stored modes, the others kept.
 ModeList parse_mode_list(std::string_view text);
 
+// The number of lines of `text` as parse_mode_list reads them: a last line without a newline
+// counts too.
+size_t count_lines(std::string_view text);
+
+// What parse_mode_list does, into room the caller has made: the modes are written to `modes`,
+// which has room for count_lines(text) entries, the kept lines appended to `kept`. Returns the
+// number of modes written.
+size_t parse_mode_lines(std::string_view text, video_mode* modes, std::vector<KeptLine>* kept);
+
 // "1024x768x75Hz" gives "1024 x 768 ~ 75Hz": the parts before, between and after the first two
 // 'x'. Nothing when the word has fewer than two 'x' or its display form would not fit `name`.
 std::optional<std::string> display_form(std::string_view word);
@@ -66,6 +75,9 @@ std::string format_mode_line(const video_mode& mode, std::string_view file_name,
 // (file-form name) as the last line if given.
 std::string compose_mode_list(std::span<const video_mode> stored, std::span<const KeptLine> kept,
 	std::optional<size_t> leave_out, const video_mode* appended);
+
+// The number of '\n' in `text`.
+size_t count_newlines(std::string_view text);
 
 // The one line that names the kept lines on standard error; empty when there are none.
 std::string kept_lines_report(std::span<const KeptLine> kept);

@@ -1,6 +1,7 @@
 #include "catalogue/ModeListFile.h"
 
-#include <algorithm>
+#include "catalogue/ModeList.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -30,16 +31,9 @@ private:
 	int fFd = -1;
 };
 
-// Lines as the reader counts them: a last line without a newline counts too.
-size_t line_count(std::string_view text)
-{
-	const size_t newlines = size_t(std::count(text.begin(), text.end(), '\n'));
-	return newlines + (!text.empty() && text.back() != '\n' ? 1 : 0);
-}
-
 bool within_limits(std::string_view text)
 {
-	return text.size() <= kMaxFileSize && line_count(text) <= kMaxFileLines;
+	return text.size() <= kMaxFileSize && count_lines(text) <= kMaxFileLines;
 }
 
 // Reads the whole file from offset 0. Returns 0 or an errno; EFBIG beyond kMaxFileSize or
@@ -55,6 +49,9 @@ int read_all(int fd, std::string* text)
 		return EFBIG;
 
 	text->clear();
+	// Room for the whole file at once, as fstat sees it, instead of growing by copies; the
+	// loop still reads to the end should the file have grown meanwhile.
+	text->reserve(size_t(info.st_size));
 	char buffer[65536];
 	off_t offset = 0;
 	for (;;) {

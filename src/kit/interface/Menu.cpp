@@ -45,7 +45,7 @@ bool BMenu::AddItem(BMenuItem* item, int32 index)
 		fHighlighted++;
 	if (item->IsMarked())
 		ItemMarked(item);
-	Changed(true);
+	Changed(true, item->IsMarked());
 	return true;
 }
 
@@ -67,7 +67,7 @@ BMenuItem* BMenu::RemoveItem(int32 index)
 		fHighlighted = -1;
 	else if (fHighlighted > index)
 		fHighlighted--;
-	Changed(true);
+	Changed(true, item->IsMarked());
 	return item;
 }
 
@@ -77,6 +77,34 @@ bool BMenu::RemoveItem(BMenuItem* item)
 	if (index < 0)
 		return false;
 	RemoveItem(index);
+	return true;
+}
+
+bool BMenu::RemoveItems(int32 index, int32 count, bool deleteItems)
+{
+	if (index < 0 || count < 0 || index > CountItems() - count)
+		return false;
+	if (count == 0)
+		return true;
+	const auto first = fItems.begin() + index;
+	const auto last = first + count;
+	bool markedRemoved = false;
+	for (auto item = first; item != last; ++item) {
+		markedRemoved |= (*item)->IsMarked();
+		(*item)->fMenu = nullptr;
+		if (item->get() == fRadioMarked)
+			fRadioMarked = nullptr;
+		if (!deleteItems)
+			item->release();
+	}
+	if (fHighlighted >= index + count)
+		fHighlighted -= count;
+	else if (fHighlighted >= index)
+		fHighlighted = -1;
+	// One change for the lot: the field measures its label and an open menu closes once, not
+	// once for every item of a long menu.
+	fItems.erase(first, last);
+	Changed(true, markedRemoved);
 	return true;
 }
 
@@ -178,12 +206,12 @@ void BMenu::ItemUnmarked(BMenuItem* item)
 		fRadioMarked = nullptr;
 }
 
-void BMenu::Changed(bool structural)
+void BMenu::Changed(bool structural, bool labelMayChange)
 {
 	if (structural)
 		fLayoutValid = false;
 	if (fField != nullptr)
-		fField->MenuChanged(structural);
+		fField->MenuChanged(structural, labelMayChange);
 }
 
 float BMenu::ItemHeight() const

@@ -35,6 +35,9 @@ public:
 	BMenuItem* RemoveItem(int32 index);
 	// Also hands the item over: the caller owns it afterwards.
 	bool RemoveItem(BMenuItem* item);
+	// Removes `count` items from `index` on, deleting them with `deleteItems` and otherwise
+	// handing them over; false, with nothing removed, unless all of them are in the menu.
+	bool RemoveItems(int32 index, int32 count, bool deleteItems = false);
 	int32 CountItems() const;
 	BMenuItem* ItemAt(int32 index) const;
 	int32 IndexOf(const BMenuItem* item) const;
@@ -59,7 +62,9 @@ private:
 	friend class kit::MenuTracker;
 
 	// An item was added, removed, marked or relabelled: tell the field that shows the menu.
-	void Changed(bool structural);
+	// Without `labelMayChange` the marked item, which is all the field's label depends on,
+	// stayed as it was: an item that is not marked came or went, as when a menu is filled.
+	void Changed(bool structural, bool labelMayChange = true);
 	void ItemMarked(BMenuItem* item);
 	void ItemUnmarked(BMenuItem* item);
 	// The column's geometry, computed on demand and kept until the items change.

@@ -95,14 +95,17 @@ BRect BMenuField::MenuBox() const
 		std::min(bounds.right, fDivider + width), bounds.bottom);
 }
 
-void BMenuField::MenuChanged(bool structural)
+void BMenuField::MenuChanged(bool structural, bool labelMayChange)
 {
 	// Only the label depends on the items: a menu refilled item by item is measured and drawn
-	// again once its label changes, not for every item.
-	const char* label = MenuLabel();
-	if (!fShownMenuLabel || *fShownMenuLabel != label) {
-		fShownMenuLabel = label;
-		Relayout();
+	// again once its label changes, not for every item, and the label is not even looked at
+	// for the items that cannot change it.
+	if (labelMayChange || !fShownMenuLabel) {
+		const char* label = MenuLabel();
+		if (!fShownMenuLabel || *fShownMenuLabel != label) {
+			fShownMenuLabel = label;
+			Relayout();
+		}
 	}
 	if (Window() != nullptr)
 		Window()->Internals().MenuChanged(fMenu.get(), structural);

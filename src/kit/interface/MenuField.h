@@ -45,7 +45,7 @@ private:
 
 	// The raised box right of the divider that shows the menu's label, in view coordinates.
 	BRect MenuBox() const;
-	void MenuChanged(bool structural);
+	void MenuChanged(bool structural, bool labelMayChange);
 	void Relayout();
 
 	std::string fLabel;

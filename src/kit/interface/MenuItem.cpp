@@ -2,23 +2,40 @@
 
 #include <Menu.h>
 
+#include <cstring>
+
 BMenuItem::BMenuItem(const char* label, BMessage* message, char, uint32)
-	: fLabel(label != nullptr ? label : ""),
-	  fMessage(message)
+	: fMessage(message)
 {
+	StoreLabel(label != nullptr ? label : "");
 }
 
 BMenuItem::~BMenuItem() = default;
 
 void BMenuItem::SetLabel(const char* label)
 {
-	std::string text = label != nullptr ? label : "";
-	if (text == fLabel)
+	if (label == nullptr)
+		label = "";
+	if (std::strcmp(label, Label()) == 0)
 		return;
-	fLabel = std::move(text);
+	StoreLabel(label);
 	fLabelWidth = -1;
 	if (fMenu != nullptr)
 		fMenu->Changed(true);
+}
+
+void BMenuItem::StoreLabel(const char* label)
+{
+	const size_t size = std::strlen(label) + 1;
+	if (size <= sizeof(fShortLabel)) {
+		// `label` may be a part of the label it replaces.
+		std::memmove(fShortLabel, label, size);
+		fLongLabel.reset();
+	} else {
+		std::unique_ptr<char[]> copy(new char[size]);
+		std::memcpy(copy.get(), label, size);
+		fLongLabel = std::move(copy);
+	}
 }
 
 void BMenuItem::SetMarked(bool marked)
@@ -52,7 +69,7 @@ uint32 BMenuItem::Command() const
 float BMenuItem::LabelWidth() const
 {
 	if (fLabelWidth < 0)
-		fLabelWidth = fMenu != nullptr ? fMenu->StringWidth(fLabel.c_str()) : 0;
+		fLabelWidth = fMenu != nullptr ? fMenu->StringWidth(Label()) : 0;
 	return fLabelWidth;
 }
 

@@ -3,7 +3,6 @@
 #include <Message.h>
 
 #include <memory>
-#include <string>
 
 class BMenu;
 
@@ -17,7 +16,7 @@ public:
 	BMenuItem& operator=(const BMenuItem&) = delete;
 
 	void SetLabel(const char* label);
-	const char* Label() const { return fLabel.c_str(); }
+	const char* Label() const { return fLongLabel != nullptr ? fLongLabel.get() : fShortLabel; }
 	virtual void SetMarked(bool marked);
 	bool IsMarked() const { return fMarked; }
 	void SetEnabled(bool enabled);
@@ -32,8 +31,13 @@ private:
 
 	// Width of the label in the menu's font, measured once.
 	float LabelWidth() const;
+	void StoreLabel(const char* label);
 
-	std::string fLabel;
+	// The label, NUL-terminated: in the item itself when it is short, as the labels of long
+	// menus are (a heap block for each was a good part of what refilling such a menu cost),
+	// else in fLongLabel.
+	char fShortLabel[24] = {};
+	std::unique_ptr<char[]> fLongLabel;
 	std::unique_ptr<BMessage> fMessage;
 	BMenu* fMenu = nullptr;
 	bool fMarked = false;

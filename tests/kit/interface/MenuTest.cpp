@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -104,6 +105,23 @@ TEST_F(MenuFixture, LabelFollowsTheMarkOrShowsTheTitle)
 	EXPECT_EQ(Label(), "Current");
 }
 
+TEST(MenuItemLabel, KeepsShortAndLongLabelsWholeThroughEveryRelabel)
+{
+	const std::string long_label(200, 'w');
+	BMenuItem item("640 x 480 ~ 60Hz", nullptr);
+	EXPECT_STREQ(item.Label(), "640 x 480 ~ 60Hz");
+	item.SetLabel(long_label.c_str());
+	EXPECT_EQ(item.Label(), long_label);
+	// From a part of its own label, long to short and short to shorter.
+	item.SetLabel(item.Label() + 190);
+	EXPECT_STREQ(item.Label(), "wwwwwwwwww");
+	item.SetLabel(item.Label() + 4);
+	EXPECT_STREQ(item.Label(), "wwwwww");
+	item.SetLabel(nullptr);
+	EXPECT_STREQ(item.Label(), "");
+	EXPECT_STREQ(BMenuItem(long_label.c_str(), nullptr).Label(), long_label.c_str());
+}
+
 TEST_F(MenuFixture, RemovingHandsItemsOverAndRebuildingLeavesNoGap)
 {
 	Build(ModeMenu(10));
@@ -132,6 +150,32 @@ TEST_F(MenuFixture, RemovingHandsItemsOverAndRebuildingLeavesNoGap)
 	EXPECT_EQ(menu->CountItems(), 9);
 	EXPECT_TRUE(menu->ItemAt(8)->IsSeparator());
 	EXPECT_EQ(menu->FindMarked(), menu->ItemAt(0));
+	window->Unlock();
+}
+
+TEST_F(MenuFixture, RemovingARangeHandsItOverOrDeletesItAtOnce)
+{
+	Build(ModeMenu(10));
+	window->Lock();
+	menu->ItemAt(3)->SetMarked(true);
+	EXPECT_FALSE(menu->RemoveItems(8, 3));
+	EXPECT_FALSE(menu->RemoveItems(-1, 2));
+	EXPECT_EQ(menu->CountItems(), 10);
+
+	std::vector<std::unique_ptr<BMenuItem>> removed;
+	for (int32 i = 2; i < 5; i++)
+		removed.emplace_back(menu->ItemAt(i));
+	EXPECT_TRUE(menu->RemoveItems(2, 3));
+	EXPECT_EQ(menu->CountItems(), 7);
+	EXPECT_EQ(menu->ItemAt(2)->Command(), 5u);
+	EXPECT_EQ(removed[1]->Menu(), nullptr);
+	EXPECT_EQ(menu->FindMarked(), nullptr) << "the marked item went with the range";
+	window->Unlock();
+	EXPECT_EQ(Label(), "Current");
+
+	window->Lock();
+	EXPECT_TRUE(menu->RemoveItems(0, menu->CountItems(), true));
+	EXPECT_EQ(menu->CountItems(), 0);
 	window->Unlock();
 }
 

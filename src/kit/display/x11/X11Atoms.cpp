@@ -10,10 +10,11 @@ namespace kit {
 void
 X11Atoms::Load(Display* display)
 {
-	std::array<std::pair<const char*, Atom*>, 20> table = {{
+	std::array<std::pair<const char*, Atom*>, 21> table = {{
 		{"WM_PROTOCOLS", &wmProtocols},
 		{"WM_DELETE_WINDOW", &wmDeleteWindow},
 		{"WM_TAKE_FOCUS", &wmTakeFocus},
+		{"WM_LOCALE_NAME", &wmLocaleName},
 		{"_NET_WM_NAME", &netWmName},
 		{"_NET_WM_PID", &netWmPid},
 		{"_NET_WM_WINDOW_TYPE", &netWmWindowType},

@@ -12,6 +12,9 @@ struct X11Atoms {
 	Atom wmProtocols = None;
 	Atom wmDeleteWindow = None;
 	Atom wmTakeFocus = None;
+	// Set by XSetWMProperties, which interns it itself: interned here with the rest, it is in
+	// Xlib's cache by then, and the window's properties cost no round trip of their own.
+	Atom wmLocaleName = None;
 	Atom netWmName = None;
 	Atom netWmPid = None;
 	Atom netWmWindowType = None;

@@ -5,23 +5,36 @@ namespace {
 
 thread_local X11ErrorTrap* tInnermostTrap = nullptr;
 
+// Waits until the server has handled every request sent on `display`, unless it has answered the
+// last one already: errors come back in the order of their requests, before the reply of any
+// later one, so every error of the requests sent so far has then been handled, and a round
+// trip would wait for nothing.
+void SyncUnlessAnswered(Display* display)
+{
+	XLockDisplay(display);
+	const bool answered = LastKnownRequestProcessed(display) == NextRequest(display) - 1;
+	XUnlockDisplay(display);
+	if (!answered)
+		XSync(display, False);
+}
+
 }  // namespace
 
 X11ErrorTrap::X11ErrorTrap(Display* display) : fDisplay(display), fOuter(tInnermostTrap)
 {
-	XSync(fDisplay, False);
+	SyncUnlessAnswered(fDisplay);
 	tInnermostTrap = this;
 }
 
 X11ErrorTrap::~X11ErrorTrap()
 {
-	XSync(fDisplay, False);
+	SyncUnlessAnswered(fDisplay);
 	tInnermostTrap = fOuter;
 }
 
 int X11ErrorTrap::Sync()
 {
-	XSync(fDisplay, False);
+	SyncUnlessAnswered(fDisplay);
 	return fErrorCode;
 }
 

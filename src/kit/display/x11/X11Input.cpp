@@ -133,11 +133,14 @@ constexpr unsigned int kWheelTowards = 5;
 
 X11Input::X11Input(Display* display) : fDisplay(display)
 {
-	ReadModifierMapping();
 }
 
 bool X11Input::Translate(const XEvent& event, BMessage* message)
 {
+	// Read at the first event rather than with the window: two round trips (one for the whole
+	// keyboard map) that a window shown to ask a question would otherwise wait for.
+	if (!fMappingRead)
+		ReadModifierMapping();
 	switch (event.type) {
 		case ButtonPress:
 		case ButtonRelease:
@@ -265,12 +268,13 @@ uint32 X11Input::Modifiers(unsigned int state) const
 void X11Input::MappingChanged(XMappingEvent& event)
 {
 	XRefreshKeyboardMapping(&event);
-	if (event.request == MappingModifier || event.request == MappingKeyboard)
+	if (fMappingRead && (event.request == MappingModifier || event.request == MappingKeyboard))
 		ReadModifierMapping();
 }
 
 void X11Input::ReadModifierMapping()
 {
+	fMappingRead = true;
 	XModifierKeymap* map = XGetModifierMapping(fDisplay);
 	if (map == nullptr)
 		return;

@@ -20,7 +20,8 @@ public:
 	// The keyboard mapping changed (MappingNotify): reread it.
 	void MappingChanged(XMappingEvent& event);
 
-	// The kit's modifier bits for an X event's state.
+	// The kit's modifier bits for an X event's state, by the modifier mapping read at the first
+	// event Translate was given.
 	uint32 Modifiers(unsigned int state) const;
 	// The keysym that a KeyPress types, with Shift and Caps Lock applied.
 	static KeySym LookUp(const XKeyEvent& event);
@@ -31,6 +32,7 @@ private:
 	void ReadModifierMapping();
 
 	Display* fDisplay = nullptr;
+	bool fMappingRead = false;
 	// The X modifier masks (Mod1Mask ...) that hold Alt and the logo keys on this keyboard.
 	unsigned int fAltMask = Mod1Mask;
 	unsigned int fSuperMask = Mod4Mask;

@@ -4,8 +4,12 @@
 #include "XConnection.h"
 #include "XErrorTrap.h"
 
+#include <X11/Xlib-xcb.h>
+#include <xcb/randr.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -64,6 +68,47 @@ const XRRModeInfo* find_mode(const XRRScreenResources& resources, RRMode id)
 			return &resources.modes[i];
 	}
 	return nullptr;
+}
+
+// What a walk over the CRTCs needs of each.
+struct CrtcPlace {
+	bool read = false;  // false: the CRTC answered with an error
+	int x = 0;
+	int y = 0;
+	unsigned width = 0;
+	unsigned height = 0;
+	RRMode mode = None;
+};
+
+// The CRTCs of `resources` but `except` (None: all of them), in order, each asked for as
+// XRRGetCrtcInfo asks, but every request sent before the first reply is read: one round trip for
+// the walk instead of one per CRTC, which on a server with many CRTCs (the dummy driver has
+// sixteen) was much of what a switch took. An error comes back in place of its reply.
+std::vector<CrtcPlace> read_crtcs(Display* display, const XRRScreenResources& resources,
+	RRCrtc except = None)
+{
+	xcb_connection_t* connection = XGetXCBConnection(display);
+	std::vector<xcb_randr_get_crtc_info_cookie_t> cookies;
+	cookies.reserve(static_cast<size_t>(resources.ncrtc));
+	for (int i = 0; i < resources.ncrtc; i++) {
+		if (resources.crtcs[i] == except)
+			continue;
+		cookies.push_back(xcb_randr_get_crtc_info(connection,
+			static_cast<xcb_randr_crtc_t>(resources.crtcs[i]),
+			static_cast<xcb_timestamp_t>(resources.configTimestamp)));
+	}
+	std::vector<CrtcPlace> places(cookies.size());
+	for (size_t i = 0; i < cookies.size(); i++) {
+		xcb_generic_error_t* error = nullptr;
+		xcb_randr_get_crtc_info_reply_t* reply =
+			xcb_randr_get_crtc_info_reply(connection, cookies[i], &error);
+		if (reply != nullptr) {
+			places[i] = {true, reply->x, reply->y, reply->width, reply->height, reply->mode};
+			free(reply);
+		}
+		free(error);
+	}
+	return places;
 }
 
 }  // namespace
@@ -238,17 +283,14 @@ RandRScreen::Size RandRScreen::ScreenSizeFor(const Snapshot& state,
 		std::swap(width, height);
 	Size size{extent(state.crtcInfo->x, width), extent(state.crtcInfo->y, height)};
 
-	// One trap for the whole walk, not a round trip more per CRTC: a CRTC that cannot be read
-	// answers with an error instead of its reply, and is skipped.
+	// One round trip for the whole walk (read_crtcs): a CRTC that cannot be read answers with an
+	// error instead of its reply, and is skipped.
 	XErrorTrap trap(display);
-	for (int i = 0; i < resources.ncrtc; i++) {
-		if (resources.crtcs[i] == ours)
+	for (const CrtcPlace& crtc : read_crtcs(display, resources, ours)) {
+		if (!crtc.read || crtc.mode == None)
 			continue;
-		CrtcInfo crtc(XRRGetCrtcInfo(display, state.resources.get(), resources.crtcs[i]));
-		if (crtc == nullptr || crtc->mode == None)
-			continue;
-		size.width = std::max(size.width, extent(crtc->x, crtc->width));
-		size.height = std::max(size.height, extent(crtc->y, crtc->height));
+		size.width = std::max(size.width, extent(crtc.x, crtc.width));
+		size.height = std::max(size.height, extent(crtc.y, crtc.height));
 	}
 	return size;
 }
@@ -449,17 +491,16 @@ status_t RandRScreen::DeleteUnusedModes()
 	Display* display = fConnection.XDisplay();
 	const XRRScreenResources& resources = *state.resources;
 
-	// One trap for the whole walk, not a round trip more per CRTC: a CRTC that cannot be read
-	// answers with an error instead of its reply.
+	// One round trip for the whole walk (read_crtcs): a CRTC that cannot be read answers with an
+	// error instead of its reply.
 	std::set<RRMode> shown;
 	{
 		XErrorTrap trap(display);
-		for (int i = 0; i < resources.ncrtc; i++) {
-			CrtcInfo crtc(XRRGetCrtcInfo(display, state.resources.get(), resources.crtcs[i]));
-			if (crtc == nullptr)
+		for (const CrtcPlace& crtc : read_crtcs(display, resources)) {
+			if (!crtc.read)
 				return Fail(B_ERROR, "cannot read the screen's CRTCs");
-			if (crtc->mode != None)
-				shown.insert(crtc->mode);
+			if (crtc.mode != None)
+				shown.insert(crtc.mode);
 		}
 		if (trap.Sync() != B_OK)
 			return Fail(B_ERROR, "cannot read the screen's CRTCs");

@@ -34,6 +34,18 @@ status_t status_of_error(unsigned char code)
 	}
 }
 
+// True when the server has answered the last request sent on `display`. Errors come back in the
+// order of their requests, before the reply of any later one, so every error of the requests
+// sent so far has then been read and handed to the hooks already: a sync would wait for
+// nothing. The requests with replies (most of what the screen driver sends) leave it so.
+bool all_requests_answered(Display* display)
+{
+	XLockDisplay(display);
+	const bool answered = LastKnownRequestProcessed(display) == NextRequest(display) - 1;
+	XUnlockDisplay(display);
+	return answered;
+}
+
 }  // namespace
 
 // Xlib hands every error of a connection to the error hooks of its extensions before its global
@@ -78,7 +90,8 @@ XErrorTrap::~XErrorTrap()
 
 status_t XErrorTrap::Sync()
 {
-	XSync(fDisplay, False);
+	if (!all_requests_answered(fDisplay))
+		XSync(fDisplay, False);
 	return fFailed ? status_of_error(fErrorCode) : B_OK;
 }
 

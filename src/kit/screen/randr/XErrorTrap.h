@@ -24,8 +24,9 @@ public:
 	XErrorTrap(const XErrorTrap&) = delete;
 	XErrorTrap& operator=(const XErrorTrap&) = delete;
 
-	// Waits until the server has handled every request sent so far. B_OK when none of those sent
-	// since the trap was set failed, else the status that matches the first error.
+	// Waits until the server has handled every request sent so far (without a round trip when
+	// it has answered the last one already). B_OK when none of those sent since the trap was
+	// set failed, else the status that matches the first error.
 	status_t Sync();
 	bool Failed() const { return fFailed; }
 	unsigned char ErrorCode() const { return fErrorCode; }

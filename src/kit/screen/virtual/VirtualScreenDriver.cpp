@@ -55,9 +55,8 @@ VirtualScreenDriver::VirtualScreenDriver()
 
 status_t VirtualScreenDriver::GetMode(display_mode* mode)
 {
-	return fStore.Update([&](VirtualScreenState& state, BootModes&) {
+	return fStore.Read([&](const VirtualScreenState& state) {
 		*mode = state.modes[static_cast<size_t>(state.active)];
-		return B_OK;
 	});
 }
 
@@ -67,15 +66,25 @@ status_t VirtualScreenDriver::SetMode(const display_mode& mode, bool makeDefault
 		return B_BAD_VALUE;
 	return fStore.Update([&](VirtualScreenState& state, BootModes&) {
 		state.modes[static_cast<size_t>(state.active)] = mode;
-		if (makeDefault)
+		if (makeDefault) {
+			std::lock_guard pending(fPendingLock);
 			fPendingBoot[state.active] = mode;
+		}
 		return B_OK;
 	});
 }
 
 void VirtualScreenDriver::HandlesClosed()
 {
+	// Most handles close without a boot-time mode asked for; they leave the files alone instead
+	// of reading both under the lock for nothing.
+	{
+		std::lock_guard pending(fPendingLock);
+		if (fPendingBoot.empty())
+			return;
+	}
 	fStore.Update([&](VirtualScreenState& state, BootModes& boot) {
+		std::lock_guard pending(fPendingLock);
 		for (const auto& [workspace, mode] : fPendingBoot) {
 			if (workspace < static_cast<int32>(state.modes.size())
 				&& state.modes[static_cast<size_t>(workspace)] == mode)
@@ -89,9 +98,8 @@ void VirtualScreenDriver::HandlesClosed()
 int32 VirtualScreenDriver::CountWorkspaces()
 {
 	int32 count = 1;
-	fStore.Update([&](VirtualScreenState& state, BootModes&) {
+	fStore.Read([&](const VirtualScreenState& state) {
 		count = static_cast<int32>(state.modes.size());
-		return B_OK;
 	});
 	return count;
 }
@@ -99,9 +107,8 @@ int32 VirtualScreenDriver::CountWorkspaces()
 int32 VirtualScreenDriver::CurrentWorkspace()
 {
 	int32 active = 0;
-	fStore.Update([&](VirtualScreenState& state, BootModes&) {
+	fStore.Read([&](const VirtualScreenState& state) {
 		active = state.active;
-		return B_OK;
 	});
 	return active;
 }

@@ -1,12 +1,13 @@
 // The virtual screen: several workspaces, each with its own current and boot-time mode, that
 // accept every mode validate_mode allows. Separate processes share it through its files (see
-// VirtualScreenStore); every call reads it afresh under the lock.
+// VirtualScreenStore); every call reads it afresh, and every change is made under the lock.
 #pragma once
 
 #include "ScreenDriver.h"
 #include "VirtualScreenStore.h"
 
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace kit {
@@ -53,7 +54,9 @@ public:
 
 private:
 	VirtualScreenStore fStore;
-	// Boot-time modes asked for during the current trial, by workspace; guarded by fStore's lock.
+	// Boot-time modes asked for during the current trial, by workspace. Changed under fStore's
+	// lock and fPendingLock both, so that HandlesClosed can see it empty without the files.
+	std::mutex fPendingLock;
 	std::map<int32, display_mode> fPendingBoot;
 };
 

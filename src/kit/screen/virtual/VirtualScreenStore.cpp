@@ -87,6 +87,25 @@ status_t VirtualScreenStore::Update(const Change& change)
 	return changeStatus;
 }
 
+status_t VirtualScreenStore::Read(const Look& look)
+{
+	if (!fRuntimeDirectory.empty()) {
+		std::string text;
+		std::string error;
+		std::optional<VirtualScreenState> state;
+		if (read_text_file(StatePath(), kFileLimit, &text) == B_OK)
+			state = VirtualScreenState::FromText(text, &error);
+		if (state && (!fWorkspaces || static_cast<int32>(state->modes.size()) == *fWorkspaces)) {
+			look(*state);
+			return B_OK;
+		}
+	}
+	return Update([&](VirtualScreenState& state, BootModes&) {
+		look(state);
+		return B_OK;
+	});
+}
+
 status_t VirtualScreenStore::LoadBootModes(BootModes* boot)
 {
 	std::string path = boot_file_path(false);

@@ -34,6 +34,13 @@ public:
 	// is moved aside). When `change` fails nothing it did is kept and its status is returned.
 	status_t Update(const Change& change);
 
+	using Look = std::function<void(const VirtualScreenState& state)>;
+	// Runs `look` on the screen as last written, as Update would, for calls that change
+	// nothing. The state file is only ever replaced whole (written aside and renamed), so it
+	// is read without the lock and without the boot-time modes; a state that is missing,
+	// damaged or of another number of workspaces goes through Update, which settles it.
+	status_t Read(const Look& look);
+
 private:
 	status_t LoadBootModes(BootModes* boot);
 	status_t SaveBootModes(const BootModes& boot);

@@ -9,6 +9,8 @@
 
 #include <OS.h>
 
+#include <X11/XKBlib.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -120,13 +122,18 @@ int main(int argc, char** argv)
 	if (!parse_options(argc, argv, &options, &problem))
 		return usage(problem.c_str());
 
+	// The guard reads no keys: without the keyboard extension, opening the display takes two
+	// round trips fewer, and the program waits for the guard to be ready before every trial.
+	XkbIgnoreExtension(True);
 	kit::XConnection connection(options.display.c_str());
 	if (!connection.IsOpen()) {
 		fprintf(stderr, "%s: cannot open the X display %s\n", kName, options.display.c_str());
 		return 1;
 	}
-	kit::RandRScreen screen(connection);
 
+	// Ready once the connection is open: that is all a restore needs of the server in advance.
+	// The screen's extensions are asked for when a restore comes, not while the program waits
+	// to try its mode, and most trials end without one.
 	const int line = kit::TrialGuard::kLineFd;
 	if (write(line, &kit::TrialGuard::kReadyByte, 1) != 1) {
 		fprintf(stderr, "%s: no program to guard (descriptor %d: %s)\n", kName, line,
@@ -138,6 +145,7 @@ int main(int argc, char** argv)
 	if (ending == Ending::Released)
 		return 0;
 
+	kit::RandRScreen screen(connection);
 	status_t status = screen.SetMode(options.previous);
 	const char* why = ending == Ending::TimedOut ? "the trial of a new mode was not ended in time"
 		: "the program ended during the trial of a new mode";
