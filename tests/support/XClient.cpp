@@ -188,18 +188,7 @@ bool XClient::Ping(Window window, int timeoutMs)
 			&stale)) {
 		}
 	}
-	auto send = [&] {
-		X11ErrorTrap trap(display);
-		XEvent event{};
-		event.xclient.type = ClientMessage;
-		event.xclient.window = window;
-		event.xclient.message_type = atoms.ping;
-		event.xclient.format = 32;
-		event.xclient.data.l[0] = static_cast<long>(fNextPing++);
-		XSendEvent(display, window, False, NoEventMask, &event);
-		return trap.Sync() == Success;
-	};
-	if (!send())
+	if (!SendPing(window))
 		return false;
 	// Under heavy load the program has been seen to leave a ping unread until its connection
 	// brings something more; a fresh ping every so often gets it read. Any of this call's pings
@@ -226,13 +215,32 @@ bool XClient::Ping(Window window, int timeoutMs)
 		if (now >= deadline)
 			return false;
 		if (now >= resend) {
-			if (!send())
+			if (!SendPing(window))
 				return false;
 			resend = now + kResendMs;
 		}
 		pollfd pfd{fConnection->Fd(), POLLIN, 0};
 		poll(&pfd, 1, static_cast<int>(std::min(deadline, resend) - now));
 	}
+}
+
+void XClient::Poke(Window window)
+{
+	SendPing(window);
+}
+
+bool XClient::SendPing(Window window)
+{
+	Display* display = Get();
+	X11ErrorTrap trap(display);
+	XEvent event{};
+	event.xclient.type = ClientMessage;
+	event.xclient.window = window;
+	event.xclient.message_type = fConnection->Atoms().ping;
+	event.xclient.format = 32;
+	event.xclient.data.l[0] = static_cast<long>(fNextPing++);
+	XSendEvent(display, window, False, NoEventMask, &event);
+	return trap.Sync() == Success;
 }
 
 bool XClient::IsMapped(Window window) const

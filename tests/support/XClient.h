@@ -48,6 +48,9 @@ public:
 	// Sends `window` a ping and waits for its answer: true once the window has handled every
 	// event and message that came before, false on timeout or when the window went away.
 	bool Ping(Window window, int timeoutMs = kXWaitTimeoutMs);
+	// Sends `window` a ping without waiting for the answer, for a window that is busy: the
+	// event still gets the program to read its connection (see Ping).
+	void Poke(Window window);
 
 	bool IsMapped(Window window) const;
 	// The window's inside (without any border) in root coordinates, inclusive.
@@ -66,6 +69,9 @@ public:
 	std::vector<Window> Stacking() const;
 
 private:
+	// Sends the next ping; false when the window is gone.
+	bool SendPing(Window window);
+
 	std::unique_ptr<X11Connection> fConnection;
 	std::string fError;
 	unsigned long fNextPing = 1;

@@ -135,6 +135,9 @@ TEST_F(X11BackendTest, ActivateRaisesAndFocusesAfterAnotherWindowTookOver)
 {
 	auto first = MakeWindow(BRect(0, 0, 300, 200), kit::WindowKind::Normal, "First");
 	Window firstHandle = ShowAndFind(*first, "First");
+	// The first takes the keyboard once its map has been handled; before the second shows, or
+	// it would take the keyboard back from it afterwards.
+	ASSERT_TRUE(PumpUntil(*first, [&] { return client->Focus() == firstHandle; }));
 	auto second = MakeWindow(BRect(50, 50, 350, 250), kit::WindowKind::Normal, "Second");
 	Window secondHandle = ShowAndFind(*second, "Second");
 	ASSERT_TRUE(PumpUntil(*second, [&] { return client->Focus() == secondHandle; }));
