@@ -14,13 +14,9 @@ int main(int argc, char** argv)
 {
 	setenv("SCANWRIGHT_DISPLAY", "headless", 1);
 	ScratchEnvironment::Install();
-	setenv("SCANWRIGHT_SCREEN", "randr", 1);
-	// The driver of the test process finds its guard command on PATH (the program finds its own
+	// The test process's driver finds its guard command on PATH (the program finds its own
 	// beside it).
-	const char* binaries = getenv("SCANWRIGHT_BIN_DIR");
-	std::string path = std::string(binaries != nullptr ? binaries : SW_BINARY_DIR) + ":"
-		+ (getenv("PATH") != nullptr ? getenv("PATH") : "/usr/bin:/bin");
-	setenv("PATH", path.c_str(), 1);
+	DummyXorg::UseRandRScreen();
 
 	::testing::InitGoogleTest(&argc, argv);
 	if (!DummyXorg::Start())

@@ -94,4 +94,13 @@ const std::string& Display()
 	return gDisplay;
 }
 
+void UseRandRScreen()
+{
+	setenv("SCANWRIGHT_SCREEN", "randr", 1);
+	const char* binaries = getenv("SCANWRIGHT_BIN_DIR");
+	std::string path = std::string(binaries != nullptr ? binaries : SW_BINARY_DIR) + ":"
+		+ (getenv("PATH") != nullptr ? getenv("PATH") : "/usr/bin:/bin");
+	setenv("PATH", path.c_str(), 1);
+}
+
 }  // namespace DummyXorg

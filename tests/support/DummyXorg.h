@@ -14,5 +14,8 @@ namespace DummyXorg {
 // connection to it.
 bool Start();
 const std::string& Display();
+// Makes the process's screen driver the randr one, and lets it find its guard command among the
+// build's binaries (SCANWRIGHT_BIN_DIR) on PATH. Before the first use of the screen.
+void UseRandRScreen();
 
 }  // namespace DummyXorg

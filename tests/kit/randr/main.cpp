@@ -49,12 +49,9 @@ int main(int argc, char** argv)
 		return run_trial_client(argv[2], argc >= 4 && strcmp(argv[3], "--keep") == 0);
 
 	ScratchEnvironment::Install();
-	setenv("SCANWRIGHT_SCREEN", "randr", 1);
-	// The driver finds its guard command beside the program or on PATH.
-	const char* binaries = getenv("SCANWRIGHT_BIN_DIR");
-	std::string path = std::string(binaries != nullptr ? binaries : SW_BINARY_DIR) + ":"
-		+ (getenv("PATH") != nullptr ? getenv("PATH") : "/usr/bin:/bin");
-	setenv("PATH", path.c_str(), 1);
+	// The test process's driver finds its guard command on PATH (the program finds its own
+	// beside it).
+	DummyXorg::UseRandRScreen();
 
 	::testing::InitGoogleTest(&argc, argv);
 	if (!DummyXorg::Start())
