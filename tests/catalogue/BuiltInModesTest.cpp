@@ -1,7 +1,7 @@
 // The built-in head: the seven presets and entry 0 taken from the screen's mode.
 #include "catalogue/BuiltInModes.h"
 
-#include "ModeFixtures.h"
+#include <ModeFixtures.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // load_modes: the head from the screen and the presets, then the stored modes of the file.
 #include "CatalogueFixture.h"
-#include "ModeFixtures.h"
+#include <ModeFixtures.h>
 
 #include "catalogue/BuiltInModes.h"
 

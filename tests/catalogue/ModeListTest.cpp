@@ -1,7 +1,7 @@
 // The mode list file as text: name forms, the clock, one line, a whole file and its rewrite.
 #include "catalogue/ModeList.h"
 
-#include "ModeFixtures.h"
+#include <ModeFixtures.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // a refused or failed rewrite changes nothing but sounds the beep and says why.
 #include "WindowFixture.h"
 
-#include "ModeFixtures.h"
+#include <ModeFixtures.h>
 
 #include "catalogue/ModeListFile.h"
 

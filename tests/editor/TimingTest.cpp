@@ -6,6 +6,8 @@
 #include "editor/Timing.h"
 #include "editor/TimingText.h"
 
+#include <ModeFixtures.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,23 +18,6 @@ namespace {
 
 constexpr int32 kInt32Max = std::numeric_limits<int32>::max();
 constexpr int32 kInt32Min = std::numeric_limits<int32>::min();
-
-video_mode record(uint32 clock, int32 hd, int32 hb, int32 hf, int32 ht, int32 vd, int32 vb,
-	int32 vf, int32 vt)
-{
-	video_mode mode{};
-	std::strcpy(mode.name, "test");
-	mode.pixel_clock = clock;
-	mode.h_display = hd;
-	mode.h_back_porch = hb;
-	mode.h_front_porch = hf;
-	mode.h_total = ht;
-	mode.v_display = vd;
-	mode.v_back_porch = vb;
-	mode.v_front_porch = vf;
-	mode.v_total = vt;
-	return mode;
-}
 
 // What the window shows once every report of a refill has been handled.
 struct shown {
@@ -77,24 +62,24 @@ TEST_P(PresetRefresh, ShowsTheRatesOfTheTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInModes, PresetRefresh, testing::Values(
-	preset_case{record(16000, 320, 17, 19, 420, 240, 4, 2, 262),
+	preset_case{make_mode("test", 16000, 320, 17, 19, 420, 240, 4, 2, 262),
 		"Horizontal: 38.10 kHz", "Vertical: 145.40 Hz"},
-	preset_case{record(31500, 640, 120, 16, 840, 480, 16, 1, 500),
+	preset_case{make_mode("test", 31500, 640, 120, 16, 840, 480, 16, 1, 500),
 		"Horizontal: 37.50 kHz", "Vertical: 75.00 Hz"},
-	preset_case{record(49500, 800, 160, 16, 1056, 600, 21, 1, 625),
+	preset_case{make_mode("test", 49500, 800, 160, 16, 1056, 600, 21, 1, 625),
 		"Horizontal: 46.88 kHz", "Vertical: 75.00 Hz"},
-	preset_case{record(78720, 1024, 176, 16, 1312, 768, 28, 1, 800),
+	preset_case{make_mode("test", 78720, 1024, 176, 16, 1312, 768, 28, 1, 800),
 		"Horizontal: 60.00 kHz", "Vertical: 75.00 Hz"},
-	preset_case{record(105000, 1152, 256, 64, 1600, 900, 32, 1, 936),
+	preset_case{make_mode("test", 105000, 1152, 256, 64, 1600, 900, 32, 1, 936),
 		"Horizontal: 65.62 kHz", "Vertical: 70.11 Hz"},
-	preset_case{record(107960, 1280, 248, 48, 1688, 1024, 38, 1, 1066),
+	preset_case{make_mode("test", 107960, 1280, 248, 48, 1688, 1024, 38, 1, 1066),
 		"Horizontal: 63.96 kHz", "Vertical: 60.00 Hz"},
-	preset_case{record(151200, 1600, 304, 64, 2160, 1200, 46, 1, 1250),
+	preset_case{make_mode("test", 151200, 1600, 304, 64, 2160, 1200, 46, 1, 1250),
 		"Horizontal: 70.00 kHz", "Vertical: 56.00 Hz"}));
 
 TEST(Refill, TextsAndModeLineOf640x480)
 {
-	const video_mode mode = record(31500, 640, 120, 16, 840, 480, 16, 1, 500);
+	const video_mode mode = make_mode("test", 31500, 640, 120, 16, 840, 480, 16, 1, 500);
 	const refill_texts expected{"31.500", "640", "480", "120", "16", "64", "16", "1", "3"};
 	EXPECT_EQ(texts_of_mode(mode), expected);
 	EXPECT_EQ(after_refill(mode).line, "\"640x480\" 31.50 640 656 720 840 480 481 484 500");
@@ -102,15 +87,15 @@ TEST(Refill, TextsAndModeLineOf640x480)
 
 TEST(Refill, ATotalBelowDisplayAndPorchesGivesANegativeSync)
 {
-	const refill_texts texts = texts_of_mode(record(25000, 640, 100, 68, 800, 480, 10, 10, 490));
+	const refill_texts texts = texts_of_mode(make_mode("test", 25000, 640, 100, 68, 800, 480, 10, 10, 490));
 	EXPECT_EQ(texts[kHSyncField], "-8");
 	EXPECT_EQ(texts[kVSyncField], "-10");
 }
 
 TEST(Refill, ClockTextsKeepThreeDecimalsUpToTheLargestCount)
 {
-	EXPECT_EQ(texts_of_mode(record(25175, 0, 0, 0, 0, 0, 0, 0, 0))[kClockField], "25.175");
-	EXPECT_EQ(texts_of_mode(record(4294967295u, 0, 0, 0, 0, 0, 0, 0, 0))[kClockField],
+	EXPECT_EQ(texts_of_mode(make_mode("test", 25175, 0, 0, 0, 0, 0, 0, 0, 0))[kClockField], "25.175");
+	EXPECT_EQ(texts_of_mode(make_mode("test", 4294967295u, 0, 0, 0, 0, 0, 0, 0, 0))[kClockField],
 		"4294967.295");
 }
 

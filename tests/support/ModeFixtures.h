@@ -1,4 +1,5 @@
-// Small helpers shared by the catalogue tests: building entries and comparing them.
+// Small helpers shared by the tests of the catalogue and the editor: building entries and
+// comparing them.
 #pragma once
 
 #include "catalogue/VideoMode.h"
