@@ -34,16 +34,21 @@ void set_variable(const char* name, const std::string& value)
 
 }  // namespace
 
-display_mode scratch_mode_800x600()
+display_mode applied_mode(const display_timing& timing)
 {
 	display_mode mode;
-	mode.timing = {49500, 800, 816, 896, 1056, 600, 601, 604, 625,
-		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
+	mode.timing = timing;
 	mode.space = B_RGBA32;
-	mode.virtual_width = 800;
-	mode.virtual_height = 600;
+	mode.virtual_width = timing.h_display;
+	mode.virtual_height = timing.v_display;
 	mode.flags = B_SCROLL | B_8_BIT_DAC | B_HARDWARE_CURSOR | B_PARALLEL_ACCESS;
 	return mode;
+}
+
+display_mode scratch_mode_800x600()
+{
+	return applied_mode({49500, 800, 816, 896, 1056, 600, 601, 604, 625,
+		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC});
 }
 
 void PrintTo(const display_mode& mode, std::ostream* out)

@@ -25,8 +25,10 @@
 #include <ostream>
 #include <string>
 
-// 800x600 at 75 Hz as Apply leaves it at 32 bits per pixel: 49.5 MHz, 800 816 896 1056, 600 601
-// 604 625, positive syncs, B_RGBA32, virtual 800x600, flags 15.
+// A mode as Apply leaves it at 32 bits per pixel: `timing`, B_RGBA32, the virtual size of the
+// visible one, flags 15.
+display_mode applied_mode(const display_timing& timing);
+// 800x600 at 75 Hz so: 49.5 MHz, 800 816 896 1056, 600 601 604 625, positive syncs.
 display_mode scratch_mode_800x600();
 
 // GoogleTest prints a display_mode as its sixteen fields in record order.

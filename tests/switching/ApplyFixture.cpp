@@ -12,14 +12,8 @@ constexpr bigtime_t kQuestionTimeout = 10000000;
 
 display_mode applied_1024x768()
 {
-	display_mode mode;
-	mode.timing = {78750, 1024, 1040, 1136, 1312, 768, 769, 772, 800,
-		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
-	mode.space = B_RGBA32;
-	mode.virtual_width = 1024;
-	mode.virtual_height = 768;
-	mode.flags = B_SCROLL | B_8_BIT_DAC | B_HARDWARE_CURSOR | B_PARALLEL_ACCESS;
-	return mode;
+	return applied_mode({78750, 1024, 1040, 1136, 1312, 768, 769, 772, 800,
+		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC});
 }
 
 void ApplyFixture::TearDown()

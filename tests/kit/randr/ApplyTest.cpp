@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ApplyAndRevert, ::testing::Values(
 		"width 1280 start 1328 end 1440 total 1688",
 		"height 1024 start 1025 end 1028 total 1066"},
 	AppliedMode{"ServersOwn640x480WithNegativeSyncs",
-		mode_of({25175, 640, 656, 752, 800, 480, 490, 492, 525, 0}), false,
+		applied_mode({25175, 640, 656, 752, 800, 480, 490, 492, 525, 0}), false,
 		"25.175MHz -HSync -VSync *current", "width 640 start 656 end 752 total 800",
 		"height 480 start 490 end 492 total 525"}),
 	[](const ::testing::TestParamInfo<AppliedMode>& info) { return info.param.name; });

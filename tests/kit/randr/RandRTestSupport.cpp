@@ -14,26 +14,15 @@ constexpr bigtime_t kPollInterval = 20'000;
 
 }  // namespace
 
-display_mode mode_of(const display_timing& timing)
-{
-	display_mode mode;
-	mode.timing = timing;
-	mode.space = B_RGBA32;
-	mode.virtual_width = timing.h_display;
-	mode.virtual_height = timing.v_display;
-	mode.flags = B_SCROLL | B_8_BIT_DAC | B_HARDWARE_CURSOR | B_PARALLEL_ACCESS;
-	return mode;
-}
-
 display_mode preset_640x480()
 {
-	return mode_of({31500, 640, 656, 720, 840, 480, 481, 484, 500,
+	return applied_mode({31500, 640, 656, 720, 840, 480, 481, 484, 500,
 		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC});
 }
 
 display_mode mode_1280x1024()
 {
-	return mode_of({108000, 1280, 1328, 1440, 1688, 1024, 1025, 1028, 1066,
+	return applied_mode({108000, 1280, 1328, 1440, 1688, 1024, 1025, 1028, 1066,
 		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC});
 }
 

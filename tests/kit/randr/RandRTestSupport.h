@@ -4,6 +4,8 @@
 
 #include "XrandrReport.h"
 
+#include <ScratchEnvironment.h>
+
 #include <Accelerant.h>
 #include <OS.h>
 
@@ -18,7 +20,6 @@
 display_mode preset_640x480();
 // 1280 x 1024 at 60 Hz: larger than the start mode in both directions.
 display_mode mode_1280x1024();
-display_mode mode_of(const display_timing& timing);
 
 // Whether the process's screen driver, which main made the randr one, runs a trial.
 bool trial_running();

@@ -30,7 +30,7 @@ TEST_P(RefusedModes, ReportAndChangeNothing)
 	ScreenSummary before = summarize(read_xrandr());
 	{
 		BScreen screen(B_MAIN_SCREEN_ID);
-		display_mode mode = mode_of(refused.timing);
+		display_mode mode = applied_mode(refused.timing);
 		EXPECT_EQ(screen.SetMode(&mode, true), refused.expected);
 		EXPECT_FALSE(trial_running());
 		EXPECT_EQ(CurrentMode(), StartMode());
