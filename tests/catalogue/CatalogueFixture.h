@@ -18,12 +18,8 @@
 // 1024 x 768 at 75 Hz with its sync from 1040 to 1136 of 1312 and from 769 to 772 of 800.
 inline display_mode screen_mode_1024x768()
 {
-	display_mode mode = scratch_mode_800x600();
-	mode.timing = {78750, 1024, 1040, 1136, 1312, 768, 769, 772, 800,
-		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
-	mode.virtual_width = 1024;
-	mode.virtual_height = 768;
-	return mode;
+	return applied_mode({78750, 1024, 1040, 1136, 1312, 768, 769, 772, 800,
+		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC});
 }
 
 class CatalogueFixture : public ::testing::Test {
