@@ -4,8 +4,6 @@
 #include "LoginMode.h"
 #include "RandRModes.h"
 
-#include "ScreenDrivers.h"
-
 #include <cstdio>
 
 namespace kit {
@@ -16,14 +14,13 @@ constexpr char kScreenCommand[] = "scanwright-screen";
 
 }  // namespace
 
-std::unique_ptr<ScreenDriver> make_randr_driver()
-{
-	return RandRDriver::Open(nullptr);
-}
-
 std::unique_ptr<RandRDriver> RandRDriver::Open(const char* displayName)
 {
-	auto connection = std::make_unique<XConnection>(displayName);
+	return Open(std::make_unique<XConnection>(displayName));
+}
+
+std::unique_ptr<RandRDriver> RandRDriver::Open(std::unique_ptr<XConnection> connection)
+{
 	if (!connection->IsOpen())
 		return nullptr;
 	std::unique_ptr<RandRDriver> driver(new RandRDriver(std::move(connection)));

@@ -27,6 +27,7 @@ public:
 
 	// A driver on `displayName` (null: $DISPLAY), or null when that X server cannot set modes.
 	static std::unique_ptr<RandRDriver> Open(const char* displayName = nullptr);
+	static std::unique_ptr<RandRDriver> Open(std::unique_ptr<XConnection> connection);
 
 	const char* Name() const override { return "randr"; }
 	// During a trial, a desktop that no SetMode of the trial has reached yet reports the mode

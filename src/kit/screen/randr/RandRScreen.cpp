@@ -3,6 +3,7 @@
 #include "RandRModes.h"
 #include "XConnection.h"
 #include "XErrorTrap.h"
+#include "XwaylandSignals.h"
 
 #include <X11/Xlib-xcb.h>
 #include <xcb/randr.h>
@@ -138,8 +139,6 @@ RandRScreen::RandRScreen(XConnection& connection)
 		fHasRandR = major > 1 || (major == 1 && minor >= 2);
 		fHasCurrentResources = major > 1 || (major == 1 && minor >= 3);
 	}
-	int opcode = 0;
-	fIsXwayland = XQueryExtension(display, "XWAYLAND", &opcode, &eventBase, &errorBase);
 
 	int screen = DefaultScreen(display);
 	double pixelsX = DisplayWidth(display, screen);
@@ -154,7 +153,7 @@ RandRScreen::RandRScreen(XConnection& connection)
 
 bool RandRScreen::CanSetModes()
 {
-	if (!fHasRandR || fIsXwayland)
+	if (!fHasRandR || is_xwayland(read_server_signals(fConnection)))
 		return false;
 	Snapshot state;
 	if (Read(state) != B_OK)

@@ -53,7 +53,6 @@ private:
 	XConnection& fConnection;
 	bool fHasRandR = false;
 	bool fHasCurrentResources = false;
-	bool fIsXwayland = false;
 	// Millimetres per pixel when the connection was opened: a new screen size keeps the dots per
 	// inch the server reported.
 	double fMillimetresPerPixelX = 0;
