@@ -206,12 +206,14 @@ status_t RandRScreen::SetMode(const display_timing& timing)
 			status = Read(state);
 		if (status == B_OK)
 			status = Switch(state, mode, target);
+		if (status == B_OK)
+			status = CheckShown(state, timing);
 	}
 	status_t tidied = DeleteUnusedModes();
 	return status != B_OK ? status : tidied;
 }
 
-status_t RandRScreen::Read(Snapshot& state)
+status_t RandRScreen::Read(Snapshot& state, RROutput only)
 {
 	if (!fConnection.IsOpen() || !fHasRandR)
 		return Fail(B_ERROR, "no X server with RandR 1.2 or later");
@@ -232,6 +234,8 @@ status_t RandRScreen::Read(Snapshot& state)
 		candidates.push_back(primary);
 	candidates.insert(candidates.end(), resources.outputs, resources.outputs + resources.noutput);
 	for (RROutput output : candidates) {
+		if (only != None && output != only)
+			continue;
 		OutputInfo info(XRRGetOutputInfo(display, state.resources.get(), output));
 		if (info == nullptr || info->connection != RR_Connected || info->crtc == None)
 			continue;
@@ -398,6 +402,31 @@ status_t RandRScreen::FreeModeName(const Snapshot& state, const display_timing& 
 		}
 	}
 	return Fail(B_NAME_IN_USE, "every name for the new mode is taken");
+}
+
+// A server may answer a switch as if it had made it and show something else: Xwayland keeps
+// only the size of a mode, and a driver may round a clock to one it can make. Whatever the
+// output shows after the switch is read back, and unless it is the mode asked for, at the size
+// asked for, the switch is undone and fails: no mode is reported as taken that is not on screen.
+status_t RandRScreen::CheckShown(const Snapshot& before, const display_timing& timing)
+{
+	Snapshot after;
+	status_t status = Read(after, before.output);
+	if (status != B_OK)
+		return status;
+	unsigned width = timing.h_display;
+	unsigned height = timing.v_display;
+	if (is_sideways(after.crtcInfo->rotation))
+		std::swap(width, height);
+	if (same_timing(*after.mode, timing) && after.crtcInfo->width == width
+		&& after.crtcInfo->height == height)
+		return B_OK;
+
+	std::string why = "the X server did not take the mode: the output shows "
+		+ std::to_string(after.mode->width) + "x" + std::to_string(after.mode->height) + " at "
+		+ std::to_string(khz_of(after.mode->dotClock)) + " kHz instead";
+	Switch(after, before.mode->id, before.screen);
+	return Fail(B_NOT_SUPPORTED, why);
 }
 
 // Grows the screen first when the CRTC needs more room, and shrinks it last once the CRTC no
