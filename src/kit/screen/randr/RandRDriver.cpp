@@ -47,9 +47,9 @@ status_t RandRDriver::GetMode(display_mode* mode)
 	return fScreen.GetMode(mode);
 }
 
-status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault)
+status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::string* reason)
 {
-	status_t status = validate_mode(mode);
+	status_t status = validate_mode(mode, reason);
 	if (status != B_OK)
 		return status;
 
@@ -57,7 +57,7 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault)
 	display_mode current;
 	status = fScreen.GetMode(&current);
 	if (status != B_OK) {
-		fprintf(stderr, "scanwright: %s\n", fScreen.LastError().c_str());
+		*reason = fScreen.LastError();
 		return status;
 	}
 
@@ -65,7 +65,7 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault)
 	if (startsTrial) {
 		status = fGuard.Start(fConnection->Name(), current.timing, kTrialLimit);
 		if (status != B_OK) {
-			fprintf(stderr, "scanwright: %s\n", fGuard.LastError().c_str());
+			*reason = fGuard.LastError();
 			return status;
 		}
 		fTrialPrevious = current;
@@ -74,7 +74,7 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault)
 
 	status = fScreen.SetMode(mode.timing);
 	if (status != B_OK) {
-		fprintf(stderr, "scanwright: %s\n", fScreen.LastError().c_str());
+		*reason = fScreen.LastError();
 		// A failed switch is undone; should the undoing have failed too, the guard stays to put
 		// the previous mode back.
 		display_mode shown;

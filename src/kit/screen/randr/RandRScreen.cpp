@@ -343,7 +343,8 @@ status_t RandRScreen::FindOrCreateMode(const Snapshot& state, const display_timi
 		XRRAddOutputMode(display, state.output, resources.modes[i].id);
 		status_t status = trap.Sync();
 		if (status != B_OK)
-			return Fail(status, "cannot add a mode to the output: " + trap.Describe());
+			return Fail(status, "the X server refused to add the mode to the output ("
+				+ trap.Name() + ")");
 		*mode = resources.modes[i].id;
 		return B_OK;
 	}
@@ -356,13 +357,14 @@ status_t RandRScreen::FindOrCreateMode(const Snapshot& state, const display_timi
 	RRMode created = XRRCreateMode(display, fConnection.Root(), &info);
 	status = trap.Sync();
 	if (status != B_OK || created == None)
-		return Fail(status != B_OK ? status : B_ERROR, "cannot create the mode: " + trap.Describe());
+		return Fail(status != B_OK ? status : B_ERROR, "the X server refused to create the mode ("
+			+ trap.Name() + ")");
 	XRRAddOutputMode(display, state.output, created);
 	status = trap.Sync();
 	if (status != B_OK) {
-		std::string why = trap.Describe();
+		std::string why = trap.Name();
 		XRRDestroyMode(display, created);
-		return Fail(status, "cannot add the mode to the output: " + why);
+		return Fail(status, "the X server refused to add the mode to the output (" + why + ")");
 	}
 	*mode = created;
 	return B_OK;
@@ -468,11 +470,15 @@ status_t RandRScreen::SetScreenSize(Size size)
 	XRRSetScreenSize(display, fConnection.Root(), static_cast<int>(size.width),
 		static_cast<int>(size.height), mmWidth, mmHeight);
 	status_t status = trap.Sync();
-	if (status != B_OK) {
-		return Fail(status, "cannot make the screen " + std::to_string(size.width) + "x"
-			+ std::to_string(size.height) + ": " + trap.Describe());
-	}
-	return B_OK;
+	if (status == B_OK)
+		return B_OK;
+	// A size within the server's range that the driver cannot make is one its video memory
+	// does not hold.
+	const std::string size_text = std::to_string(size.width) + "x" + std::to_string(size.height);
+	if (trap.ErrorCode() == BadMatch)
+		return Fail(status, "no free video memory for " + size_text + " (BadMatch)");
+	return Fail(status, "the X server refused a screen of " + size_text + " (" + trap.Name()
+		+ ")");
 }
 
 status_t RandRScreen::SetCrtcMode(const Snapshot& state, RRMode mode)
@@ -484,9 +490,9 @@ status_t RandRScreen::SetCrtcMode(const Snapshot& state, RRMode mode)
 		CurrentTime, crtc.x, crtc.y, mode, crtc.rotation, crtc.outputs, crtc.noutput);
 	status_t status = trap.Sync();
 	if (status != B_OK)
-		return Fail(status, "cannot switch the output: " + trap.Describe());
+		return Fail(status, "the X server refused it (" + trap.Name() + ")");
 	if (result != RRSetConfigSuccess)
-		return Fail(B_ERROR, "the server refused to switch the output");
+		return Fail(B_ERROR, "the X server refused to switch the output");
 	return B_OK;
 }
 
