@@ -78,10 +78,8 @@ TEST(XwaylandScreen, RefusesEveryModeAndChangesNothing)
 	display_mode broken = applied_mode({0, 640, 656, 720, 840, 480, 481, 484, 500, kPositive});
 	for (display_mode mode : {current, same1024, small, broken}) {
 		for (bool makeDefault : {false, true}) {
-			::testing::internal::CaptureStderr();
 			EXPECT_EQ(screen.SetMode(&mode, makeDefault), B_NOT_ALLOWED);
-			std::string said = ::testing::internal::GetCapturedStderr();
-			EXPECT_NE(said.find(kit::XwaylandDriver::kRefusal), std::string::npos) << said;
+			EXPECT_STREQ(screen.RefusalReason(), kit::XwaylandDriver::kRefusal);
 		}
 	}
 	display_mode after;

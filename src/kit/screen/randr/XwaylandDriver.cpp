@@ -2,8 +2,6 @@
 
 #include "RandRDriver.h"
 
-#include <cstdio>
-
 namespace kit {
 
 XwaylandDriver::XwaylandDriver(std::unique_ptr<XConnection> connection)
@@ -20,9 +18,9 @@ status_t XwaylandDriver::GetMode(display_mode* mode)
 	return fScreen.GetMode(mode);
 }
 
-status_t XwaylandDriver::SetMode(const display_mode&, bool)
+status_t XwaylandDriver::SetMode(const display_mode&, bool, std::string* reason)
 {
-	fprintf(stderr, "scanwright: %s\n", kRefusal);
+	*reason = kRefusal;
 	return B_NOT_ALLOWED;
 }
 

@@ -24,8 +24,8 @@ public:
 	const char* Name() const override { return "xwayland"; }
 	// The size and refresh the session shows, in the timings Xwayland gives them.
 	status_t GetMode(display_mode* mode) override;
-	// Refuses every mode with B_NOT_ALLOWED and changes nothing.
-	status_t SetMode(const display_mode& mode, bool makeDefault) override;
+	// Refuses every mode with B_NOT_ALLOWED and kRefusal, and changes nothing.
+	status_t SetMode(const display_mode& mode, bool makeDefault, std::string* reason) override;
 	int32 CountWorkspaces() override;
 	int32 CurrentWorkspace() override;
 	status_t ActivateWorkspace(int32 workspace) override;
