@@ -2,7 +2,7 @@
 // before the one in the build tree the program runs from, which a clean may remove.
 #include "RandRTestSupport.h"
 
-#include <randr/KitCommand.h>
+#include <x11/KitCommand.h>
 
 #include <cstdlib>
 #include <filesystem>
