@@ -2,7 +2,7 @@
 // or with names and models that only look alike, is not Xwayland.
 #include <gtest/gtest.h>
 
-#include <randr/XwaylandSignals.h>
+#include <x11/XwaylandSignals.h>
 
 namespace {
 

@@ -7,17 +7,17 @@
 
 #include <Screen.h>
 #include <ScreenDriver.h>
-#include <randr/LoginMode.h>
+#include <x11/LoginMode.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 // After GoogleTest: Xlib's headers define None.
-#include <randr/RandRDriver.h>
-#include <randr/RandRScreen.h>
-#include <randr/XConnection.h>
-#include <randr/XwaylandDriver.h>
+#include <x11/RandRDriver.h>
+#include <x11/RandRScreen.h>
+#include <x11/XConnection.h>
+#include <x11/XwaylandDriver.h>
 
 namespace {
 
