@@ -22,7 +22,7 @@
 #include <Slider.h>
 #include <StringView.h>
 #include <TextControl.h>
-#include <timing/TimingFlags.h>
+#include <TimingFlags.h>
 
 namespace {
 

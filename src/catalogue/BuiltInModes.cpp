@@ -1,7 +1,7 @@
 #include "catalogue/BuiltInModes.h"
 
 #include <Screen.h>
-#include <timing/TimingFlags.h>
+#include <TimingFlags.h>
 
 #include <algorithm>
 #include <cstring>

@@ -12,7 +12,7 @@
 #include <Button.h>
 #include <StringView.h>
 #include <TextControl.h>
-#include <timing/TimingFlags.h>
+#include <TimingFlags.h>
 
 void TWindow::calculate()
 {

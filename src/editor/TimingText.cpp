@@ -2,7 +2,7 @@
 
 #include "editor/Timing.h"
 
-#include <timing/TimingFlags.h>
+#include <TimingFlags.h>
 
 #include <algorithm>
 #include <cstdarg>

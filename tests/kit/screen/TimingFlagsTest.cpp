@@ -1,5 +1,5 @@
 // The words of a mode line's flags, and the vertical rate a monitor sees for them.
-#include <timing/TimingFlags.h>
+#include <TimingFlags.h>
 
 #include <gtest/gtest.h>
 

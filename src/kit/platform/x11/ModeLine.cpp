@@ -1,6 +1,6 @@
 #include "ModeLine.h"
 
-#include <timing/TimingFlags.h>
+#include <TimingFlags.h>
 
 #include <cctype>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "RandRModes.h"
 
 #include <GraphicsDefs.h>
-#include <timing/TimingFlags.h>
+#include <TimingFlags.h>
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "ModeLine.h"
 
 #include <GraphicsDefs.h>
-#include <timing/TimingFlags.h>
+#include <TimingFlags.h>
 
 #include <cstdio>
 

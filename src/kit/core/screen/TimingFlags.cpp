@@ -1,4 +1,4 @@
-#include "TimingFlags.h"
+#include <TimingFlags.h>
 
 #include <strings.h>
 
