@@ -4,6 +4,8 @@
 
 #include "TestDirectory.h"
 
+#include <DiskFaults.h>
+
 #include <Node.h>
 
 #include <gtest/gtest.h>
@@ -13,7 +15,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -117,29 +118,25 @@ TEST(ModeListFileRewrite, ReplacesTheContentInPlaceAndKeepsThePosition)
 	const ino_t inode = inode_of(settings);
 
 	for (const std::string& content : {kOld, kLonger, std::string(), kOld}) {
-		ASSERT_TRUE(rewrite_mode_list_file(settings.c_str(), content, Creation::kMustExist).ok());
+		ASSERT_TRUE(rewrite_mode_list_file(settings.c_str(), content).ok());
 		EXPECT_EQ(read_file(settings), content);
 		EXPECT_EQ(position_of(settings), kFrameBytes);
 		EXPECT_EQ(inode_of(settings), inode);
 	}
 }
 
-TEST(ModeListFileRewrite, CreatesTheFileOnlyWhenAllowed)
+TEST(ModeListFileRewrite, CreatesAMissingFile)
 {
 	TestDirectory dir;
 	const std::string settings = dir.File("Scanwright_settings");
+	EXPECT_EQ(rewrite_mode_list_file(nullptr, kOld).error, ENOENT);
 
-	const RewriteResult refused = rewrite_mode_list_file(settings.c_str(), kOld,
-		Creation::kMustExist);
-	EXPECT_EQ(refused.error, ENOENT);
-	EXPECT_EQ(read_file(settings), std::nullopt);
-	EXPECT_EQ(rewrite_mode_list_file(nullptr, kOld, Creation::kMayCreate).error, ENOENT);
-
-	ASSERT_TRUE(rewrite_mode_list_file(settings.c_str(), kOld, Creation::kMayCreate).ok());
+	ASSERT_TRUE(rewrite_mode_list_file(settings.c_str(), kOld).ok());
 	EXPECT_EQ(read_file(settings), kOld);
 	struct stat info{};
 	stat(settings.c_str(), &info);
 	EXPECT_TRUE(S_ISREG(info.st_mode));
+	EXPECT_EQ(read_file(journal_path(settings.c_str())), std::nullopt);
 }
 
 TEST(ModeListFileRewrite, FileSizeLimitLosesNothing)
@@ -148,31 +145,25 @@ TEST(ModeListFileRewrite, FileSizeLimitLosesNothing)
 	const std::string settings = dir.File("Scanwright_settings");
 	write_settings(settings, kOld);
 
-	// The write past the limit fails with EFBIG instead of killing the process.
-	struct sigaction ignore{}, previous{};
-	ignore.sa_handler = SIG_IGN;
-	sigaction(SIGXFSZ, &ignore, &previous);
-	rlimit saved{};
-	getrlimit(RLIMIT_FSIZE, &saved);
-	rlimit limited = saved;
-	limited.rlim_cur = kOld.size() + 10;
-	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-
-	const RewriteResult result = rewrite_mode_list_file(settings.c_str(), kLonger,
-		Creation::kMustExist);
+	// The journal of the old content fits under the limit, the new content does not.
+	const std::string longer = kLonger + std::string(2000, ' ') + "\n";
+	RewriteResult result;
+	RewriteResult fresh;
 	const std::string created = dir.File("new");
-	const RewriteResult fresh = rewrite_mode_list_file(created.c_str(), kLonger,
-		Creation::kMayCreate);
-
-	setrlimit(RLIMIT_FSIZE, &saved);
-	sigaction(SIGXFSZ, &previous, nullptr);
+	{
+		const FileSizeLimit limit(kOld.size() + 1000);
+		ASSERT_TRUE(limit.IsSet());
+		result = rewrite_mode_list_file(settings.c_str(), longer);
+		fresh = rewrite_mode_list_file(created.c_str(), longer);
+	}
 
 	EXPECT_EQ(result.error, EFBIG);
 	EXPECT_TRUE(result.restored);
 	EXPECT_EQ(read_file(settings), kOld);
 	EXPECT_EQ(position_of(settings), kFrameBytes);
-	EXPECT_NE(rewrite_failure_report(result).find("can't write settings file!"),
-		std::string::npos);
+	EXPECT_EQ(rewrite_failure_report(settings.c_str(), result),
+		"Scanwright : can't write settings file! (File too large)\n");
+	EXPECT_EQ(read_file(journal_path(settings.c_str())), std::nullopt);
 
 	// A file the failed Save would have created is not left behind half written.
 	EXPECT_EQ(fresh.error, EFBIG);
@@ -203,15 +194,20 @@ TEST(ModeListFileRewrite, FullDiskLosesNothing)
 	// The old content sits in one page; the longer one needs a second.
 	const std::string longer = kOld + std::string(5000, ' ') + "\n";
 
-	const RewriteResult result = rewrite_mode_list_file(settings.c_str(), longer,
-		Creation::kMustExist);
+	const RewriteResult result = rewrite_mode_list_file(settings.c_str(), longer);
 	EXPECT_EQ(result.error, ENOSPC);
 	EXPECT_TRUE(result.restored);
 	EXPECT_EQ(read_file(settings), kOld);
 	EXPECT_EQ(position_of(settings), kFrameBytes);
 
-	// What fits in the space the file already has is still written.
-	ASSERT_TRUE(rewrite_mode_list_file(settings.c_str(), kLonger, Creation::kMustExist).ok());
+	EXPECT_EQ(read_file(journal_path(settings.c_str())), std::nullopt);
+
+	// The journal needs room of its own: with the disk full not even a shorter content is
+	// written in place, and with room again the rewrite goes through.
+	EXPECT_EQ(rewrite_mode_list_file(settings.c_str(), kOld.substr(0, 10)).error, ENOSPC);
+	EXPECT_EQ(read_file(settings), kOld);
+	unlink((mount_point + "/filler").c_str());
+	ASSERT_TRUE(rewrite_mode_list_file(settings.c_str(), kLonger).ok());
 	EXPECT_EQ(read_file(settings), kLonger);
 	EXPECT_EQ(position_of(settings), kFrameBytes);
 }
@@ -224,18 +220,10 @@ TEST(ModeListFileRewrite, ReadOnlyFileLosesNothing)
 
 	// As root, permission bits do not stop a write: a read-only bind mount and the immutable
 	// flag do.
-	const std::string view = dir.File("view");
-	mkdir(view.c_str(), 0755);
-	std::unique_ptr<TestMount> bound;
-	if (mount(dir.Path().c_str(), view.c_str(), nullptr, MS_BIND, nullptr) == 0) {
-		bound = std::make_unique<TestMount>(view);
-		if (mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-			bound.reset();
-	}
-	if (bound) {
-		const std::string through_view = view + "/Scanwright_settings";
-		const RewriteResult result = rewrite_mode_list_file(through_view.c_str(), kLonger,
-			Creation::kMayCreate);
+	const ReadOnlyView view(dir.Path(), dir.File("view"));
+	if (view.Available()) {
+		const std::string through_view = view.File("Scanwright_settings");
+		const RewriteResult result = rewrite_mode_list_file(through_view.c_str(), kLonger);
 		EXPECT_EQ(result.error, EROFS);
 		EXPECT_EQ(read_file(settings), kOld);
 		EXPECT_EQ(position_of(settings), kFrameBytes);
@@ -252,8 +240,7 @@ TEST(ModeListFileRewrite, ReadOnlyFileLosesNothing)
 		close(fd);
 	}
 	if (immutable) {
-		const RewriteResult result = rewrite_mode_list_file(settings.c_str(), kLonger,
-			Creation::kMustExist);
+		const RewriteResult result = rewrite_mode_list_file(settings.c_str(), kLonger);
 		const int fd = open(settings.c_str(), O_RDONLY);
 		int flags = 0;
 		ioctl(fd, FS_IOC_GETFLAGS, &flags);
@@ -264,6 +251,6 @@ TEST(ModeListFileRewrite, ReadOnlyFileLosesNothing)
 		EXPECT_EQ(read_file(settings), kOld);
 	}
 
-	if (!bound && !immutable)
+	if (!view.Available() && !immutable)
 		GTEST_SKIP() << "neither a read-only bind mount nor the immutable flag is available here";
 }
