@@ -264,3 +264,17 @@ TEST(ModeListText, KeptLinesAtBothEndsAreNamedOnceEach)
 	// A malformed last line without a newline is given one when the file is rewritten.
 	EXPECT_EQ(rewrite(kLineA + "oops"), kLineA + "oops\n");
 }
+
+// The report names the first ten kept lines, then counts the rest, so that a long damaged file
+// gives one short line.
+TEST(KeptLines, TheReportNamesTenAndCountsTheRest)
+{
+	std::string text;
+	for (int i = 0; i < 1000001; i++)
+		text += i == 1 ? kLineA : "oops\n";
+	EXPECT_EQ(kept_lines_report(parse_mode_list(text).kept),
+		"Scanwright : settings file lines not read as modes, kept as they are: line 1, line 3, "
+		"line 4, line 5, line 6, line 7, line 8, line 9, line 10, line 11 and 999,990 more\n");
+	EXPECT_EQ(kept_lines_report(parse_mode_list("a\nb\n").kept),
+		"Scanwright : settings file lines not read as modes, kept as they are: line 1, line 2\n");
+}

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <string>
 
@@ -205,4 +206,68 @@ TEST_F(SaveModes, FailedWriteLosesNothing)
 	settings = fSettings.data();
 	EXPECT_EQ(ReadSettings(), kLineA + kLineB + kLineC);
 	EXPECT_TRUE(position_kept(fSettings));
+}
+
+// The file removed while the program runs: the catalogue remembers its modes and kept lines,
+// and the next Save writes them into a new file with the new mode, a Delete all but one.
+TEST_F(SaveModes, AFileRemovedMeanwhileGetsTheRememberedModesBack)
+{
+	WriteSettings(kLineA + "# kept\n" + kLineB);
+	StderrOf([&] { OpenWindow(); });
+	TWindow& window = *fWindow;
+	ASSERT_EQ(video_modes, 11);
+
+	unlink(fSettings.c_str());
+	video_mode mode = kSaved;
+	EXPECT_EQ(StderrOf([&] { EXPECT_TRUE(window.save_modes(&mode)); }),
+		"Scanwright : can't open settings file!\n");
+	EXPECT_EQ(ReadSettings(), kLineA + "# kept\n" + kLineBRewritten + kSavedLine);
+	EXPECT_EQ(video_modes, 12);
+
+	unlink(fSettings.c_str());
+	window.selected_mode = 9;
+	StderrOf([&] { EXPECT_TRUE(window.save_modes(nullptr)); });
+	EXPECT_EQ(ReadSettings(), "# kept\n" + kLineBRewritten
+		+ "800x600x75Hz\t49.500\t800 160 16 1056\t\t600 21 1 625\n");
+	EXPECT_EQ(video_modes, 11);
+}
+
+// Totals of 0 or below leave the rates of an earlier mode shown: Save refuses such a mode.
+TEST_F(SaveModes, RefusesTotalsThatAreNotAboveZero)
+{
+	WriteSettings(kLineA);
+	OpenWindow();
+	fWindow->v_refresh = 75;
+	const struct {
+		int32 h_total, v_total;
+		const char* said;
+	} cases[] = {
+		{0, 625, "Scanwright : can't save this mode: its line total is 0, not above 0\n"},
+		{-20, 625, "Scanwright : can't save this mode: its line total is -20, not above 0\n"},
+		{1056, 0, "Scanwright : can't save this mode: its frame total is 0, not above 0\n"},
+	};
+	for (const auto& c : cases) {
+		video_mode mode = kSaved;
+		mode.h_total = c.h_total;
+		mode.v_total = c.v_total;
+		EXPECT_EQ(ExpectNothingChanged(&mode), c.said);
+	}
+}
+
+// A journal left by a rewrite that a kill cut short is put back when the file is read at start,
+// once, with the attribute kept.
+TEST_F(SaveModes, AJournalLeftBehindIsPutBackAtStart)
+{
+	WriteSettings(kLineA + kLineB + kLineB.substr(10));
+	store_position(fSettings);
+	std::ofstream(fSettings + "~", std::ios::binary) << kLineA + kLineB
+		+ "\nScanwright journal; bytes before this line: "
+		+ std::to_string((kLineA + kLineB).size()) + "\n";
+	EXPECT_EQ(StderrOf([&] { OpenWindow(); }),
+		"Scanwright : settings file was not completely rewritten; its previous content is put "
+		"back from " + fSettings + "~\n");
+	EXPECT_EQ(ReadSettings(), kLineA + kLineB);
+	EXPECT_EQ(video_modes, 11);
+	EXPECT_TRUE(position_kept(fSettings));
+	EXPECT_EQ(StderrOf(load_modes), "");
 }
