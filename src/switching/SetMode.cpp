@@ -127,6 +127,7 @@ void TWindow::set_mode()
 	fields.vsync = vsync;
 	fields.v_total = v_total;
 	fields.color_space = color_space;
+	fields.timing_flags = timing_flags;
 	display_mode mode = make_display_mode(fields);
 
 	// The trial runs until the answer has been acted on.

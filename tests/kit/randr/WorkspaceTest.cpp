@@ -6,7 +6,7 @@
 
 #include <Screen.h>
 #include <ScreenDriver.h>
-#include <randr/LoginMode.h>
+#include <x11/LoginMode.h>
 
 #include <csignal>
 #include <cstdio>

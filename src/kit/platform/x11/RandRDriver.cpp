@@ -1,0 +1,144 @@
+#include "RandRDriver.h"
+
+#include "KitCommand.h"
+#include "LoginMode.h"
+#include "RandRModes.h"
+
+namespace kit {
+
+namespace {
+
+constexpr char kScreenCommand[] = "scanwright-screen";
+
+}  // namespace
+
+std::unique_ptr<RandRDriver> RandRDriver::Open(const char* displayName)
+{
+	return Open(std::make_unique<XConnection>(displayName));
+}
+
+std::unique_ptr<RandRDriver> RandRDriver::Open(std::unique_ptr<XConnection> connection)
+{
+	if (!connection->IsOpen())
+		return nullptr;
+	std::unique_ptr<RandRDriver> driver(new RandRDriver(std::move(connection)));
+	if (!driver->fScreen.CanSetModes())
+		return nullptr;
+	return driver;
+}
+
+RandRDriver::RandRDriver(std::unique_ptr<XConnection> connection)
+	:
+	fConnection(std::move(connection)),
+	fScreen(*fConnection),
+	fDesktops(*fConnection)
+{
+}
+
+status_t RandRDriver::GetMode(display_mode* mode)
+{
+	std::lock_guard lock(fLock);
+	return fScreen.GetMode(mode);
+}
+
+status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::string* reason)
+{
+	status_t status = validate_mode(mode, reason);
+	if (status != B_OK)
+		return status;
+
+	std::lock_guard lock(fLock);
+	display_mode current;
+	status = fScreen.GetMode(&current);
+	if (status != B_OK) {
+		*reason = fScreen.LastError();
+		return status;
+	}
+
+	const bool startsGuard = fInTrial && !fGuard.IsActive()
+		&& !same_timing(current.timing, mode.timing);
+	if (startsGuard) {
+		status = fGuard.Start(fConnection->Name(), current.timing, kTrialLimit);
+		if (status != B_OK) {
+			*reason = fGuard.LastError();
+			return status;
+		}
+	}
+
+	status = fScreen.SetMode(mode.timing);
+	if (status != B_OK) {
+		*reason = fScreen.LastError();
+		// A failed switch is undone; should the undoing have failed too, the guard stays to put
+		// the previous mode back.
+		display_mode shown;
+		if (startsGuard && fScreen.GetMode(&shown) == B_OK
+			&& same_timing(shown.timing, current.timing))
+			fGuard.Release();
+		return status;
+	}
+	if (makeDefault && !fInTrial)
+		return KeepForLogin(mode.timing, reason);
+	return B_OK;
+}
+
+int32 RandRDriver::CountWorkspaces()
+{
+	std::lock_guard lock(fLock);
+	return fDesktops.Count();
+}
+
+int32 RandRDriver::CurrentWorkspace()
+{
+	std::lock_guard lock(fLock);
+	return fDesktops.Current();
+}
+
+status_t RandRDriver::ActivateWorkspace(int32 workspace)
+{
+	std::lock_guard lock(fLock);
+	return fDesktops.Activate(workspace, kDesktopSwitchTimeout);
+}
+
+status_t RandRDriver::BeginTrial(std::string* reason)
+{
+	std::lock_guard lock(fLock);
+	if (fInTrial) {
+		*reason = "another trial of a mode is running";
+		return B_BUSY;
+	}
+	fInTrial = true;
+	return B_OK;
+}
+
+void RandRDriver::EndTrial()
+{
+	std::lock_guard lock(fLock);
+	fGuard.Release();
+	fInTrial = false;
+}
+
+status_t RandRDriver::KeepBootMode(int32, const display_mode& mode, std::string* reason)
+{
+	std::lock_guard lock(fLock);
+	display_mode shown;
+	if (fScreen.GetMode(&shown) != B_OK || !same_timing(shown.timing, mode.timing))
+		return B_OK;
+	return KeepForLogin(mode.timing, reason);
+}
+
+bool RandRDriver::TrialRunning()
+{
+	std::lock_guard lock(fLock);
+	return fGuard.IsActive();
+}
+
+status_t RandRDriver::KeepForLogin(const display_timing& timing, std::string* reason)
+{
+	LoginMode login;
+	status_t status = login.Save(timing, find_login_command(kScreenCommand));
+	if (status != B_OK)
+		*reason = login.LastError();
+	return status;
+}
+
+}  // namespace kit

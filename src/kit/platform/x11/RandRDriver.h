@@ -1,0 +1,63 @@
+// The screen driver for a real X server that can set modes (RandR 1.2 or later): one mode for
+// every workspace, the window manager's desktops as workspaces, the login-time mode kept through
+// an autostart entry, and every trial of a new mode guarded by a process of its own.
+#pragma once
+
+#include "EwmhDesktops.h"
+#include "RandRScreen.h"
+#include "TrialGuard.h"
+#include "XConnection.h"
+
+#include <ScreenDriver.h>
+
+#include <memory>
+#include <mutex>
+
+namespace kit {
+
+class RandRDriver final : public ScreenDriver {
+public:
+	// How long a trial may run before the guard puts the previous mode back by itself: far
+	// longer than the question the program asks.
+	static constexpr bigtime_t kTrialLimit = 30'000'000;
+	// How long a window manager gets to show a desktop switch.
+	static constexpr bigtime_t kDesktopSwitchTimeout = 2'000'000;
+
+	// A driver on `displayName` (null: $DISPLAY), or null when that X server cannot set modes.
+	static std::unique_ptr<RandRDriver> Open(const char* displayName = nullptr);
+	static std::unique_ptr<RandRDriver> Open(std::unique_ptr<XConnection> connection);
+
+	const char* Name() const override { return "randr"; }
+	status_t GetMode(display_mode* mode) override;
+	// Within a trial, the first change of mode starts the guard, with the mode it replaces as
+	// the one to put back. Outside a trial the mode is set for good, unguarded; with
+	// `makeDefault` it is kept for login at once.
+	status_t SetMode(const display_mode& mode, bool makeDefault, std::string* reason) override;
+	int32 CountWorkspaces() override;
+	int32 CurrentWorkspace() override;
+	status_t ActivateWorkspace(int32 workspace) override;
+	status_t BeginTrial(std::string* reason) override;
+	// Releases the guard: the mode on screen stays.
+	void EndTrial() override;
+	// Keeps `mode` for login if the screen shows it (the workspace does not matter).
+	status_t KeepBootMode(int32 workspace, const display_mode& mode,
+		std::string* reason) override;
+	bool OneModeForAllWorkspaces() const override { return true; }
+
+	// Whether a guard watches a trial now.
+	bool TrialRunning();
+
+private:
+	explicit RandRDriver(std::unique_ptr<XConnection> connection);
+
+	status_t KeepForLogin(const display_timing& timing, std::string* reason);
+
+	std::mutex fLock;
+	std::unique_ptr<XConnection> fConnection;
+	RandRScreen fScreen;
+	EwmhDesktops fDesktops;
+	TrialGuard fGuard;
+	bool fInTrial = false;
+};
+
+}  // namespace kit
