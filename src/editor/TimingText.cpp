@@ -11,7 +11,7 @@
 namespace {
 
 // Every text here is far below the buffer: the mode line, the longest, has at most 165
-// characters with the clock kept within kMaxClockMHz.
+// characters, its clock at most 43 ("%.2f" of the largest negative float).
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 
 std::string format(const char* pattern, ...)

@@ -1,7 +1,6 @@
 #include "switching/MakeDisplayMode.h"
 
-#include <cmath>
-#include <limits>
+#include "editor/Timing.h"
 
 namespace {
 
@@ -23,12 +22,8 @@ uint32 bits(int32 value)
 
 uint32 pixel_clock_khz(float clockMHz)
 {
-	const double khz = static_cast<double>(clockMHz) * 1000.0;
-	if (!(khz >= 0))
-		return 0;
-	if (khz >= static_cast<double>(std::numeric_limits<uint32>::max()))
-		return std::numeric_limits<uint32>::max();
-	return static_cast<uint32>(std::trunc(khz));
+	// The same conversion as Save's, so that a mode applied and a mode saved carry one clock.
+	return clock_to_khz(clockMHz);
 }
 
 display_mode make_display_mode(const mode_fields& f)

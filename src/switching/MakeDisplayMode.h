@@ -19,7 +19,8 @@ struct mode_fields {
 	uint32 timing_flags = B_POSITIVE_HSYNC | B_POSITIVE_VSYNC;
 };
 
-// The pixel clock in kHz: clock_mhz × 1000 in double precision, truncated toward zero. A clock
+// The pixel clock in kHz: clock_mhz × 1000 in double precision, rounded to the nearest kHz, so
+// that a clock typed as 25.175 is set as 25175 kHz although its float lies just below. A clock
 // that is not a number or is negative gives 0, one beyond 32 bits the largest 32-bit value, so
 // that the screen's own check refuses the mode instead of the conversion being undefined.
 uint32 pixel_clock_khz(float clockMHz);
