@@ -113,6 +113,7 @@ void save(TWindow& window)
 	mode.v_back_porch = window.sv1;
 	mode.v_front_porch = window.sv2;
 	mode.v_total = window.v_total;
+	mode.flags = window.timing_flags;
 	if (!window.save_modes(&mode))
 		return;
 
