@@ -7,6 +7,7 @@
 #include "editor/Countdown.h"
 #include "editor/EditFields.h"
 #include "editor/FieldInput.h"
+#include "editor/ModeLineCommands.h"
 #include "editor/Refill.h"
 #include "editor/Timing.h"
 #include "editor/TimingText.h"
@@ -209,6 +210,7 @@ void TWindow::MessageReceived(BMessage* message)
 				delete_selected(*this);
 			break;
 		default:
+			mode_line_command(*this, message);
 			break;
 	}
 }
