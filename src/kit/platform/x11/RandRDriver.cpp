@@ -4,8 +4,6 @@
 #include "LoginMode.h"
 #include "RandRModes.h"
 
-#include <cstdio>
-
 namespace kit {
 
 namespace {
@@ -40,10 +38,6 @@ RandRDriver::RandRDriver(std::unique_ptr<XConnection> connection)
 status_t RandRDriver::GetMode(display_mode* mode)
 {
 	std::lock_guard lock(fLock);
-	if (fGuard.IsActive() && !fTrialDesktops.contains(fDesktops.Current())) {
-		*mode = fTrialPrevious;
-		return B_OK;
-	}
 	return fScreen.GetMode(mode);
 }
 
@@ -61,15 +55,14 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::s
 		return status;
 	}
 
-	bool startsTrial = !same_timing(current.timing, mode.timing) && !fGuard.IsActive();
-	if (startsTrial) {
+	const bool startsGuard = fInTrial && !fGuard.IsActive()
+		&& !same_timing(current.timing, mode.timing);
+	if (startsGuard) {
 		status = fGuard.Start(fConnection->Name(), current.timing, kTrialLimit);
 		if (status != B_OK) {
 			*reason = fGuard.LastError();
 			return status;
 		}
-		fTrialPrevious = current;
-		fTrialDesktops.clear();
 	}
 
 	status = fScreen.SetMode(mode.timing);
@@ -78,19 +71,13 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::s
 		// A failed switch is undone; should the undoing have failed too, the guard stays to put
 		// the previous mode back.
 		display_mode shown;
-		if (startsTrial && fScreen.GetMode(&shown) == B_OK
+		if (startsGuard && fScreen.GetMode(&shown) == B_OK
 			&& same_timing(shown.timing, current.timing))
 			fGuard.Release();
 		return status;
 	}
-	NoteDesktopReached();
-
-	if (makeDefault) {
-		if (fGuard.IsActive())
-			fPendingLoginMode = mode.timing;
-		else
-			return KeepForLogin(mode.timing);
-	}
+	if (makeDefault && !fInTrial)
+		return KeepForLogin(mode.timing, reason);
 	return B_OK;
 }
 
@@ -112,19 +99,31 @@ status_t RandRDriver::ActivateWorkspace(int32 workspace)
 	return fDesktops.Activate(workspace, kDesktopSwitchTimeout);
 }
 
-void RandRDriver::HandlesClosed()
+status_t RandRDriver::BeginTrial(std::string* reason)
 {
 	std::lock_guard lock(fLock);
-	if (!fGuard.IsActive())
-		return;
-	fGuard.Release();
-	fTrialDesktops.clear();
+	if (fInTrial) {
+		*reason = "another trial of a mode is running";
+		return B_BUSY;
+	}
+	fInTrial = true;
+	return B_OK;
+}
 
-	std::optional<display_timing> pending = fPendingLoginMode;
-	fPendingLoginMode.reset();
+void RandRDriver::EndTrial()
+{
+	std::lock_guard lock(fLock);
+	fGuard.Release();
+	fInTrial = false;
+}
+
+status_t RandRDriver::KeepBootMode(int32, const display_mode& mode, std::string* reason)
+{
+	std::lock_guard lock(fLock);
 	display_mode shown;
-	if (pending && fScreen.GetMode(&shown) == B_OK && same_timing(shown.timing, *pending))
-		KeepForLogin(*pending);
+	if (fScreen.GetMode(&shown) != B_OK || !same_timing(shown.timing, mode.timing))
+		return B_OK;
+	return KeepForLogin(mode.timing, reason);
 }
 
 bool RandRDriver::TrialRunning()
@@ -133,18 +132,12 @@ bool RandRDriver::TrialRunning()
 	return fGuard.IsActive();
 }
 
-void RandRDriver::NoteDesktopReached()
-{
-	if (fGuard.IsActive())
-		fTrialDesktops.insert(fDesktops.Current());
-}
-
-status_t RandRDriver::KeepForLogin(const display_timing& timing)
+status_t RandRDriver::KeepForLogin(const display_timing& timing, std::string* reason)
 {
 	LoginMode login;
 	status_t status = login.Save(timing, find_login_command(kScreenCommand));
 	if (status != B_OK)
-		fprintf(stderr, "scanwright: %s\n", login.LastError().c_str());
+		*reason = login.LastError();
 	return status;
 }
 
