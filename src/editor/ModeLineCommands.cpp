@@ -6,6 +6,7 @@
 #include "editor/Timing.h"
 #include "editor/TimingText.h"
 
+#include <Alert.h>
 #include <Clipboard.h>
 #include <InterfaceDefs.h>
 #include <MenuItem.h>
@@ -31,12 +32,14 @@ mode_line_fields fields_of(const TWindow& w)
 		w.timing_flags};
 }
 
-// Nothing is loaded: the beep, the reason on standard error and in an alert.
+// Nothing is loaded: the beep, the reason on standard error and in an alert, which the window
+// waits for.
 void refuse(const std::string& what, const std::string& why)
 {
 	beep();
 	const std::string text = what + why;
 	std::fprintf(stderr, "Scanwright: %s\n", text.c_str());
+	(new BAlert("Scanwright", text.c_str(), "OK"))->Go();
 }
 
 // A mode the fields can show as it is: X and Y are limited to the sliders' range, and a larger
@@ -86,7 +89,7 @@ void set_flags(TWindow& window, uint32 mask, uint32 value)
 
 void pasted(TWindow& window, BMessage* message)
 {
-	const std::string what = "this mode line cannot be loaded: ";
+	const std::string what = "This mode line cannot be loaded: ";
 	std::string text;
 	if (!message->GetBool("found", false) || message->FindString("text", &text) != B_OK) {
 		refuse(what, "the clipboard holds no text");
@@ -106,7 +109,7 @@ void standard_timing(TWindow& window, kit::TimingFormula formula)
 {
 	const double shown = std::round(window.v_refresh);
 	const double refresh = std::isfinite(shown) && shown >= 1 ? shown : kDefaultRefresh;
-	const std::string what = "there are no standard timings for this mode: ";
+	const std::string what = "There are no standard timings for this mode: ";
 	const kit::standard_timing result =
 		kit::compute_standard_timing(formula, window.xres, window.yres, refresh);
 	if (result.status != B_OK) {

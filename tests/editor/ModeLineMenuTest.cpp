@@ -5,6 +5,7 @@
 #include "app/ModeLineMenu.h"
 
 #include <MenuItem.h>
+#include <ShownAlert.h>
 #include <PopUpMenu.h>
 
 namespace {
@@ -52,6 +53,28 @@ protected:
 		ASSERT_TRUE(ChooseOpenMenuItem(fWindow, item));
 		ASSERT_TRUE(WaitIdle(fWindow));
 		EXPECT_FALSE(IsMenuOpen(fWindow));
+	}
+
+	// Chooses `item` by the keyboard, as a person who cannot use the mouse does, and returns the
+	// text of the alert that refuses it once Enter has dismissed it.
+	std::string ChooseRefused(int32 item)
+	{
+		ClickView(fWindow->mode_line_text);
+		PressFunctionKey(fWindow, B_CONTEXT_MENU_KEY);
+		EXPECT_TRUE(WaitIdle(fWindow));
+		for (int32 steps = 0; HighlightedMenuItem(fWindow) != item && steps < 20; steps++) {
+			PressKey(fWindow, B_DOWN_ARROW);
+			EXPECT_TRUE(WaitIdle(fWindow));
+		}
+		PressKey(fWindow, B_ENTER);
+		BAlert* alert = shown_alert();
+		if (alert == nullptr)
+			return {};
+		const std::string text = alert_text(alert);
+		EXPECT_TRUE(WaitIdle(alert));
+		PressKey(alert, B_ENTER);
+		EXPECT_TRUE(WaitIdle(fWindow));
+		return text;
 	}
 
 	std::vector<int32> MarkedItems()
@@ -168,19 +191,34 @@ TEST_F(ModeLineMenu, PasteLoadsTheFirstModeLineWithItsFlags)
 		"\"1920x1080\" 138.50 1920 1968 2000 2080 1080 1083 1088 1111 +HSync -VSync");
 }
 
-TEST_F(ModeLineMenu, RefusedPastesLoadNothingAndBeep)
+TEST_F(ModeLineMenu, RefusedPastesLoadNothingBeepAndSayWhy)
 {
 	Open();
 	ChooseMode(kPreset640x480);
 	const std::vector<std::string> before = EditTexts();
-	for (const char* text : {"", "hello", "25.175 640 656 752 800 480 490 492",
-			 "0 640 656 752 800 480 490 492 525",
-			 "241.5 3840 3888 3920 4000 2160 2163 2168 2222 +hsync -vsync"}) {
-		SetClipboardText(text);
+	const struct {
+		const char* text;
+		const char* why;
+	} cases[] = {
+		{"hello", "there is no mode line: no pixel clock and no timings"},
+		{"25.175 640 656 752 800 480 490 492", "there is no mode line: at most 8 numbers stand "
+			"together, where a mode line has the clock and eight timings"},
+		{"0 640 656 752 800 480 490 492 525", "the pixel clock is 0"},
+		{"25.175 640 656 752 600 480 490 492 525",
+			"the horizontal total is smaller than the visible width"},
+		{"241.5 3840 3888 3920 4000 2160 2163 2168 2222 +hsync -vsync",
+			"its width of 3840 is beyond the fields' 3000"},
+	};
+	for (const auto& c : cases) {
+		SetClipboardText(c.text);
 		const int32 beeps = BeepCount();
-		ChooseFromMenu(kPasteModeLine);
-		EXPECT_EQ(BeepCount(), beeps + 1) << text;
-		EXPECT_EQ(EditTexts(), before) << text;
+		::testing::internal::CaptureStderr();
+		const std::string alert = ChooseRefused(kPasteModeLine);
+		const std::string text = std::string("This mode line cannot be loaded: ") + c.why;
+		EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Scanwright: " + text + "\n");
+		EXPECT_EQ(alert, text);
+		EXPECT_EQ(BeepCount(), beeps + 1) << c.text;
+		EXPECT_EQ(EditTexts(), before) << c.text;
 	}
 }
 
@@ -212,7 +250,10 @@ TEST_F(ModeLineMenu, StandardTimingsKeepTheSizeAndTheRefresh)
 	ChooseMode(kPreset1024x768);
 	const std::vector<std::string> before = EditTexts();
 	const int32 beeps = BeepCount();
-	ChooseFromMenu(kCvtReduced);
+	::testing::internal::CaptureStderr();
+	EXPECT_EQ(ChooseRefused(kCvtReduced), "There are no standard timings for this mode: CVT "
+		"reduced blanking needs a refresh rate that is a multiple of 60 Hz");
+	::testing::internal::GetCapturedStderr();
 	EXPECT_EQ(BeepCount(), beeps + 1);
 	EXPECT_EQ(EditTexts(), before);
 }
