@@ -579,13 +579,26 @@ void WindowCore::OpenMenu(BMenuField* field, bool byKeyboard)
 	field->Invalidate();
 }
 
+void WindowCore::OpenPopUp(BMenu* menu, BPoint screenWhere, bool byKeyboard)
+{
+	CloseMenu();
+	if (menu == nullptr || menu->CountItems() == 0 || !fShown)
+		return;
+	BPoint pointer = screenWhere - fFrame.LeftTop();
+	if (fCurrentInput != nullptr)
+		fCurrentInput->FindPoint("where", &pointer);
+	fMouseView = nullptr;
+	fTracker = std::make_unique<MenuTracker>(*this, menu, screenWhere, byKeyboard, pointer);
+}
+
 void WindowCore::CloseMenu()
 {
 	if (fTracker == nullptr)
 		return;
 	BMenuField* field = fTracker->Field();
 	fTracker.reset();
-	field->Invalidate();
+	if (field != nullptr)
+		field->Invalidate();
 }
 
 void WindowCore::FinishMenuIfDone()
@@ -626,6 +639,7 @@ void WindowCore::SetSelectionText(Selection which, const std::string& text)
 void WindowCore::RequestPaste(BView* requester, Selection which)
 {
 	fPasteView = requester->fSerial;
+	fPasteReply = 0;
 	if (BackendWindow* backend = Backend())
 		backend->RequestSelectionText(which);
 }
@@ -765,8 +779,24 @@ void WindowCore::PopUpDismissed(BackendSurface& popUp)
 		CloseMenu();
 }
 
+void WindowCore::RequestSelectionText(Selection which, uint32 what)
+{
+	fPasteView = 0;
+	fPasteReply = what;
+	if (BackendWindow* backend = Backend())
+		backend->RequestSelectionText(which);
+}
+
 void WindowCore::SelectionText(Selection, bool found, const std::string& text)
 {
+	if (fPasteReply != 0) {
+		BMessage reply(fPasteReply);
+		fPasteReply = 0;
+		reply.AddBool("found", found);
+		reply.AddString("text", text);
+		fWindow.PostMessage(&reply);
+		return;
+	}
 	BMessage paste(kMsgPaste);
 	paste.AddBool("found", found);
 	paste.AddString("text", text);
