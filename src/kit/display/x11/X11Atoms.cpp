@@ -10,7 +10,7 @@ namespace kit {
 void
 X11Atoms::Load(Display* display)
 {
-	std::array<std::pair<const char*, Atom*>, 21> table = {{
+	std::array<std::pair<const char*, Atom*>, 22> table = {{
 		{"WM_PROTOCOLS", &wmProtocols},
 		{"WM_DELETE_WINDOW", &wmDeleteWindow},
 		{"WM_TAKE_FOCUS", &wmTakeFocus},
@@ -32,6 +32,7 @@ X11Atoms::Load(Display* display)
 		{"INCR", &incr},
 		{kPingMessageName, &ping},
 		{kPingAnswerName, &pingAnswer},
+		{"_SCANWRIGHT_TIMESTAMP", &timestamp},
 	}};
 	std::array<char*, table.size()> names;
 	std::array<Atom, table.size()> atoms;

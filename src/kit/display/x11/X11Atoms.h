@@ -33,6 +33,8 @@ struct X11Atoms {
 	// The test barrier: see X11Ping.h.
 	Atom ping = None;
 	Atom pingAnswer = None;
+	// Changed to learn the server's time.
+	Atom timestamp = None;
 };
 
 }  // namespace kit

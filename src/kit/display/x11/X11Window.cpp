@@ -112,6 +112,8 @@ X11Window::X11Window(std::shared_ptr<X11WindowList> topLevels,
 	fSelections(*fConnection, fWindow)
 {
 	SetProperties(params);
+	if (params.modalToAll)
+		fShield = std::make_unique<X11ModalShield>(*fConnection, fWindow, fTopLevels);
 	if (fKind == WindowKind::Normal)
 		fTopLevels->Add(fWindow);
 
@@ -130,6 +132,7 @@ X11Window::~X11Window()
 {
 	if (fKind == WindowKind::Normal)
 		fTopLevels->Remove(fWindow);
+	fShield.reset();
 	fCanvas.reset();
 	XDestroyWindow(fConnection->Get(), fWindow);
 	XFlush(fConnection->Get());
@@ -208,6 +211,8 @@ void X11Window::Show()
 		RaiseAndFocus();
 	else
 		XMapRaised(fConnection->Get(), fWindow);
+	if (fShield != nullptr)
+		fShield->Raise();
 	XFlush(fConnection->Get());
 	WakeIfEventsQueued();
 }
@@ -218,6 +223,8 @@ void X11Window::Hide()
 	fShown = false;
 	fFocusOnMap = false;
 	XWithdrawWindow(display, fWindow, DefaultScreen(display));
+	if (fShield != nullptr)
+		fShield->Lower();
 	// A dialog that goes hands the keyboard back to the window it belonged to, which is what a
 	// window manager would do.
 	if (fKind == WindowKind::Modal && fFocused && !fConnection->HasWindowManager()) {
@@ -423,6 +430,9 @@ void X11Window::DispatchEvents()
 		XEvent event{};
 		XNextEvent(display, &event);
 		NoteTime(event);
+		if (fShield != nullptr ? fShield->Handle(event)
+							   : held_back_by_modal(*fTopLevels, fConnection->Atoms(), event))
+			continue;
 		if (event.type >= 0 && event.type < LASTEvent && handlers[event.type] != nullptr)
 			(this->*handlers[event.type])(event);
 	}

@@ -9,6 +9,7 @@
 #include "X11Canvas.h"
 #include "X11Connection.h"
 #include "X11Input.h"
+#include "X11ModalShield.h"
 #include "X11Selections.h"
 #include "X11WindowList.h"
 
@@ -96,6 +97,8 @@ private:
 	std::unique_ptr<X11Canvas> fCanvas;
 	X11Input fInput;
 	X11Selections fSelections;
+	// Only for a window of modal-all feel.
+	std::unique_ptr<X11ModalShield> fShield;
 	std::vector<X11PopUp*> fPopUps;
 	std::vector<X11PopUp*> fShownPopUps;
 	std::vector<X11PopUp*> fDismissed;
