@@ -25,6 +25,8 @@ struct X11Atoms {
 	Atom netWmStateModal = None;
 	Atom netActiveWindow = None;
 	Atom netSupportingWmCheck = None;
+	Atom netFrameExtents = None;
+	Atom netRequestFrameExtents = None;
 	Atom motifWmHints = None;
 	Atom utf8String = None;
 	Atom clipboard = None;

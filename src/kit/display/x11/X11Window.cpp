@@ -2,6 +2,7 @@
 
 #include "X11ErrorTrap.h"
 #include "X11Ping.h"
+#include "X11Placement.h"
 #include "X11PopUp.h"
 
 #include <InterfaceDefs.h>
@@ -205,6 +206,7 @@ void X11Window::SetIdentity(Window window, Atom type)
 void X11Window::Show()
 {
 	fShown = true;
+	KeepOnScreen();
 	// Without a window manager nobody gives a new window the keyboard; it takes it itself
 	// once it is mapped, as a window manager with click-to-focus would give it.
 	if ((fFlags & B_AVOID_FOCUS) == 0 && !fConnection->HasWindowManager())
@@ -270,6 +272,17 @@ void X11Window::Activate()
 		RaiseAndFocus();
 	XFlush(fConnection->Get());
 	WakeIfEventsQueued();
+}
+
+void X11Window::KeepOnScreen()
+{
+	const BPoint place = place_on_screen(fFrame, frame_extents(*fConnection, fWindow),
+		x_screen_frame(*fConnection));
+	if (place == fFrame.LeftTop())
+		return;
+	fFrame.OffsetTo(place);
+	XMoveWindow(fConnection->Get(), fWindow, static_cast<int>(place.x), static_cast<int>(place.y));
+	fSink.FrameMoved(place);
 }
 
 void X11Window::RaiseAndFocus()

@@ -84,6 +84,8 @@ private:
 	void NoteTime(const XEvent& event);
 	void SetProperties(const WindowParams& params);
 	void RequestActivation();
+	// Moves the window, before it is mapped, so that it lies on the X screen with its frame.
+	void KeepOnScreen();
 	// Maps and raises the window and gives it the keyboard once it is mapped.
 	void RaiseAndFocus();
 
