@@ -49,7 +49,7 @@ BRect PixelFrame(BRect frame)
 Window CreateContentWindow(X11Connection& connection, BRect frame)
 {
 	XSetWindowAttributes attributes{};
-	// No background: the kit paints every exposed pixel, so the server need not clear first.
+	// No background until the canvas holds a whole image (X11Canvas.h): nothing to clear first.
 	attributes.background_pixmap = None;
 	attributes.bit_gravity = NorthWestGravity;
 	attributes.event_mask = kContentEvents;
