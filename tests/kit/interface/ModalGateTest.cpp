@@ -45,9 +45,35 @@ public:
 	std::atomic<int> answers{0};
 };
 
-// A window with a button, a check box, a text field and a menu. Its 'busy' message holds its
-// thread until the test lets it go, as a long command would.
-class MainWindow : public TestWindow {
+// A window whose 'busy' message holds its thread until the test lets it go, as a long command
+// would: input sent meanwhile waits in its queue. Each round of 'busy' is let go once.
+class BusyWindow : public TestWindow {
+public:
+	void MessageReceived(BMessage* message) override
+	{
+		TestWindow::MessageReceived(message);
+		if (message->what == kBusy) {
+			busy.CountUp();
+			release.WaitFor(busy.Count());
+		}
+	}
+
+	// Holds the thread; true once it is held.
+	bool HoldBusy()
+	{
+		const int rounds = busy.Count();
+		PostMessage(kBusy);
+		return busy.WaitFor(rounds + 1);
+	}
+	void LetGo() { release.CountUp(); }
+
+private:
+	Latch busy;
+	Latch release;
+};
+
+// A window with a button, a check box, a text field and a menu.
+class MainWindow : public BusyWindow {
 public:
 	MainWindow()
 	{
@@ -65,26 +91,15 @@ public:
 		AddChild(field);
 	}
 
-	void MessageReceived(BMessage* message) override
-	{
-		TestWindow::MessageReceived(message);
-		if (message->what == kBusy) {
-			busy.CountUp();
-			release.WaitFor(1);
-		}
-	}
-
 	BButton* button = nullptr;
 	BCheckBox* check = nullptr;
 	BTextControl* text = nullptr;
 	BMenuField* field = nullptr;
-	Latch busy;
-	Latch release;
 };
 
 // Like the program's Apply: the button's message shows a modal-all window and waits, on the
 // window's own thread, until the test answers it.
-class TrialWindow : public TestWindow {
+class TrialWindow : public BusyWindow {
 public:
 	TrialWindow()
 	{
@@ -96,7 +111,7 @@ public:
 
 	void MessageReceived(BMessage* message) override
 	{
-		TestWindow::MessageReceived(message);
+		BusyWindow::MessageReceived(message);
 		if (message->what != kPressed)
 			return;
 		auto* question = new BWindow(BRect(150, 150, 449, 249), "Question",
@@ -168,8 +183,7 @@ TEST(ModalGate, InputThatWaitedThroughAModalAllWindowIsDropped)
 	main.Show();
 	const BPoint button = ToWindow(main->button, BPoint(5, 5));
 	const BPoint text = ToWindow(main->text, main->text->Bounds().RightBottom() - BPoint(5, 5));
-	main->PostMessage(kBusy);
-	ASSERT_TRUE(main->busy.WaitFor(1));
+	ASSERT_TRUE(main->HoldBusy());
 	Click(main.get(), button);
 	Click(main.get(), text);
 	TypeText(main.get(), "7");
@@ -179,47 +193,52 @@ TEST(ModalGate, InputThatWaitedThroughAModalAllWindowIsDropped)
 	ASSERT_TRUE(WaitIdle(modal));
 	modal->Lock();
 	modal->Quit();
-	main->release.CountUp();
+	main->LetGo();
 	ASSERT_TRUE(WaitIdle(main.get()));
 	EXPECT_EQ(main->Codes(), std::vector<uint32>{kBusy});
 	EXPECT_STREQ(main->text->Text(), "");
 }
 
-// A double click on a button whose message asks a modal-all question: the second click was
-// handled before the question came up, but its message waited behind the first one's and is
-// dropped. One click, one question.
+// A double click on a button whose message asks a modal-all question: both clicks are handled
+// before the question comes up, but the second one's message waits behind the first one's and
+// is dropped. One click, one question.
 TEST(ModalGate, ADoubleClickAsksOneQuestion)
 {
 	WindowHolder<TrialWindow> window;
 	window.Show();
-	ClickView(window->button);
-	ClickView(window->button, 2);
-	ASSERT_TRUE(window->trials.WaitFor(1));
-	window->answered.CountUp();
-	ASSERT_TRUE(WaitIdle(window.get()));
-	EXPECT_EQ(window->trials.Count(), 1);
+	const BPoint button = ToWindow(window->button, BPoint(5, 5));
+	const BPoint check = ToWindow(window->check, BPoint(5, 5));
+	// Each time, the clicks wait together in the queue, as a quick double click's do.
+	auto clickWhileBusy = [&](std::initializer_list<BPoint> points) {
+		ASSERT_TRUE(window->HoldBusy());
+		for (BPoint where : points)
+			Click(window.get(), where);
+		window->LetGo();
+	};
+	auto answer = [&](int trial) {
+		ASSERT_TRUE(window->trials.WaitFor(trial));
+		window->answered.CountUp();
+		ASSERT_TRUE(WaitIdle(window.get()));
+		EXPECT_EQ(window->trials.Count(), trial);
+	};
+
+	clickWhileBusy({button, button});
+	answer(1);
 	EXPECT_EQ(window->Count(kPressed), 1);
 
 	// A check box ticked behind the click is shown ticked, so its message is still handled.
-	ClickView(window->button);
-	ClickView(window->check);
-	ASSERT_TRUE(window->trials.WaitFor(2));
-	window->answered.CountUp();
-	ASSERT_TRUE(WaitIdle(window.get()));
+	clickWhileBusy({button, check});
+	answer(2);
 	EXPECT_EQ(window->check->Value(), B_CONTROL_ON);
 	EXPECT_EQ(window->Count(kTicked), 1);
 
 	// Enter on the default button asks once as well, and after the answer a click asks again.
 	window->SetDefaultButton(window->button);
+	ASSERT_TRUE(window->HoldBusy());
 	PressKey(window.get(), B_ENTER);
 	PressKey(window.get(), B_ENTER);
-	ASSERT_TRUE(window->trials.WaitFor(3));
-	window->answered.CountUp();
-	ASSERT_TRUE(WaitIdle(window.get()));
-	EXPECT_EQ(window->trials.Count(), 3);
+	window->LetGo();
+	answer(3);
 	ClickView(window->button);
-	ASSERT_TRUE(window->trials.WaitFor(4));
-	window->answered.CountUp();
-	ASSERT_TRUE(WaitIdle(window.get()));
-	EXPECT_EQ(window->trials.Count(), 4);
+	answer(4);
 }
