@@ -113,6 +113,31 @@ TEST_F(WindowManagerTest, StoredPlaceIsTheContentsSoARestartOpensWhereItWas)
 		<< "the frame around the window must not shift it at every start";
 }
 
+// The window manager's close button on the main window while the question waits: the request
+// reaches the busy window's connection with the time of the click, and is dropped once the
+// question has been answered.
+TEST_F(WindowManagerTest, TheCloseButtonDoesNothingWhileTheQuestionWaits)
+{
+	ASSERT_TRUE(StartProgram());
+	constexpr int kPreset1024x768 = 4;  // its question lies clear of the main window
+	ChooseVideoMode(kPreset1024x768);
+	Window question = Apply();
+	ASSERT_NE(question, None);
+	ASSERT_TRUE(Settle(question));
+	const BRect content = client->Frame(mainWindow);
+	const std::vector<long> extents = client->Property32(mainWindow, "_NET_FRAME_EXTENTS");
+	ASSERT_EQ(extents.size(), 4u);
+	// Openbox's close button ends its title bar on the right.
+	input->Click(static_cast<int>(content.right) - 8,
+		static_cast<int>(content.top) - static_cast<int>(extents[2]) / 2);
+	ASSERT_TRUE(Settle(question));
+	ASSERT_TRUE(Eventually([&] { return client->Focus() == question; }));
+	input->Key("Escape");
+	ASSERT_TRUE(client->WaitUntilGone(question));
+	ASSERT_TRUE(Settle());
+	EXPECT_TRUE(program->Running()) << "the close request was carried out after the answer";
+}
+
 TEST_F(WindowManagerTest, SecondStartBringsTheFirstWindowForward)
 {
 	ASSERT_TRUE(StartProgram());
