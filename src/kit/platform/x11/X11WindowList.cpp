@@ -1,5 +1,7 @@
 #include "X11WindowList.h"
 
+#include <OS.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -34,13 +36,18 @@ void X11WindowList::ModalEnded(Time time)
 	std::lock_guard lock(fMutex);
 	fModalEnded = true;
 	fModalEnd = time;
+	fModalEndedAt = system_time();
 }
 
 bool X11WindowList::HeldBack(Time time) const
 {
+	// Held-back input is read as soon as its window's thread is free again: a day after the
+	// end none is left. Server time is in milliseconds, compared as a signed difference, and
+	// after 24 days a later time would look earlier.
+	constexpr bigtime_t kHeldBackLimit = 24LL * 60 * 60 * 1000000;
 	std::lock_guard lock(fMutex);
-	// Server time is in milliseconds and wraps after 49 days: compared as a signed difference.
-	return fModalEnded && static_cast<int32_t>(static_cast<uint32_t>(time - fModalEnd)) <= 0;
+	return fModalEnded && system_time() - fModalEndedAt < kHeldBackLimit
+		&& static_cast<int32_t>(static_cast<uint32_t>(time - fModalEnd)) <= 0;
 }
 
 }  // namespace kit

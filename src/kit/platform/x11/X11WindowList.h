@@ -3,6 +3,8 @@
 // destroyed after the backend (its thread still ending while the process exits) still finds it.
 #pragma once
 
+#include <SupportDefs.h>
+
 #include <X11/Xlib.h>
 
 #include <mutex>
@@ -30,6 +32,8 @@ private:
 	std::vector<Window> fWindows;
 	bool fModalEnded = false;
 	Time fModalEnd = CurrentTime;
+	// When it went, by this machine's clock (system_time).
+	bigtime_t fModalEndedAt = 0;
 };
 
 }  // namespace kit
