@@ -2,6 +2,7 @@
 
 #include "LooperCore.h"
 #include "MenuTracker.h"
+#include "ModalGate.h"
 #include "Painter.h"
 
 #include <AppDefs.h>
@@ -70,6 +71,7 @@ WindowCore::~WindowCore()
 {
 	DestroyViews();
 	fBackend.reset();
+	ReleaseGate();
 	if (fImage != nullptr)
 		cairo_surface_destroy(fImage);
 	fBarrier->Close();
@@ -96,6 +98,7 @@ BackendWindow* WindowCore::Backend()
 		params.frame = fFrame;
 		params.title = fTitle;
 		params.flags = fFlags;
+		params.modalToAll = IsModalAll();
 		fBackend = display_backend().CreateWindow(params, *this);
 		fBackendShown = false;
 		fBackendMoved = false;
@@ -141,6 +144,10 @@ bool WindowCore::Show()
 	if (fShown)
 		return false;
 	fShown = true;
+	if (IsModalAll() && !fGateHeld) {
+		fGateHeld = true;
+		ModalGate::Opened();
+	}
 	if (fPulseRate > 0)
 		fNextPulse = system_time() + fPulseRate;
 	Invalidate(fRoot->Bounds());
@@ -357,6 +364,22 @@ void WindowCore::SyncBackend()
 			fBackend->Activate();
 		fActivateWanted = false;
 	}
+	// The other windows take input again only once this one is off the screen.
+	if (!fShown)
+		ReleaseGate();
+}
+
+bool WindowCore::IsModalAll() const
+{
+	return fWindow.Feel() == B_MODAL_ALL_WINDOW_FEEL;
+}
+
+void WindowCore::ReleaseGate()
+{
+	if (!fGateHeld)
+		return;
+	fGateHeld = false;
+	ModalGate::Closed();
 }
 
 bool WindowCore::DispatchKitMessage(BMessage* message)
@@ -368,6 +391,12 @@ bool WindowCore::DispatchKitMessage(BMessage* message)
 	// State changed from other threads reaches the backend before anything else is handled.
 	if (Backend() != nullptr)
 		SyncBackend();
+	if (!IsModalAll() && !ModalGate::Admits(*message)) {
+		// A click on a window that a modal window holds back sounds the beep.
+		if (message->what == B_MOUSE_DOWN && ModalGate::Up())
+			beep();
+		return true;
+	}
 	switch (message->what) {
 		case B_MOUSE_DOWN:
 		case B_MOUSE_UP:
@@ -728,6 +757,7 @@ void WindowCore::TimerFired()
 void WindowCore::InputEvent(BackendSurface& surface, const BMessage& message)
 {
 	BMessage copy(message);
+	ModalGate::StampInput(copy);
 	if (&surface != fBackend.get()) {
 		if (fTracker == nullptr || &surface != fTracker->Surface())
 			return;
@@ -752,11 +782,14 @@ void WindowCore::CloseRequested()
 {
 	// A modal window has no close box: it ends only by its own answer, and whoever waits for
 	// that answer still holds a pointer to it.
-	if ((fFlags & B_NOT_CLOSABLE) != 0 || fKind == WindowKind::Modal) {
+	if ((fFlags & B_NOT_CLOSABLE) != 0 || fKind == WindowKind::Modal
+		|| (!IsModalAll() && ModalGate::Up())) {
 		beep();
 		return;
 	}
-	fWindow.PostMessage(B_QUIT_REQUESTED);
+	BMessage quit(B_QUIT_REQUESTED);
+	ModalGate::StampInput(quit);
+	fWindow.PostMessage(&quit);
 }
 
 void WindowCore::FocusEvent(bool focused)
