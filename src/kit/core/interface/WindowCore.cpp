@@ -3,6 +3,7 @@
 #include "LooperCore.h"
 #include "MenuTracker.h"
 #include "Painter.h"
+#include "WindowPlaces.h"
 
 #include <AppDefs.h>
 #include <Button.h>
@@ -64,10 +65,12 @@ WindowCore::WindowCore(BWindow& window, BRect frame, const char* title, WindowKi
 {
 	fRoot->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	fRoot->fWindow = &window;
+	NoteWindowFrame(this, fFrame);
 }
 
 WindowCore::~WindowCore()
 {
+	ForgetWindowFrame(this);
 	DestroyViews();
 	fBackend.reset();
 	if (fImage != nullptr)
@@ -125,6 +128,7 @@ void WindowCore::MoveTo(BPoint leftTop)
 	if (leftTop == fFrame.LeftTop())
 		return;
 	fFrame.OffsetTo(leftTop);
+	NoteWindowFrame(this, fFrame);
 	fBackendMoved = true;
 	StateChanged();
 }
@@ -753,6 +757,7 @@ void WindowCore::FocusEvent(bool focused)
 void WindowCore::FrameMoved(BPoint leftTop)
 {
 	fFrame.OffsetTo(leftTop);
+	NoteWindowFrame(this, fFrame);
 }
 
 void WindowCore::PopUpDismissed(BackendSurface& popUp)

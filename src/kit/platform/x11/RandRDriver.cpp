@@ -63,11 +63,17 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::s
 
 	bool startsTrial = !same_timing(current.timing, mode.timing) && !fGuard.IsActive();
 	if (startsTrial) {
-		status = fGuard.Start(fConnection->Name(), current.timing, kTrialLimit);
+		// The whole trial, Revert included, stays on the output it began on, and the guard
+		// restores that one.
+		std::string output;
+		status = fScreen.CurrentOutput(&output);
+		if (status == B_OK)
+			status = fGuard.Start(fConnection->Name(), output, current.timing, kTrialLimit);
 		if (status != B_OK) {
-			*reason = fGuard.LastError();
+			*reason = output.empty() ? fScreen.LastError() : fGuard.LastError();
 			return status;
 		}
+		fScreen.UseOutput(output);
 		fTrialPrevious = current;
 		fTrialDesktops.clear();
 	}
@@ -79,8 +85,10 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::s
 		// the previous mode back.
 		display_mode shown;
 		if (startsTrial && fScreen.GetMode(&shown) == B_OK
-			&& same_timing(shown.timing, current.timing))
+			&& same_timing(shown.timing, current.timing)) {
 			fGuard.Release();
+			fScreen.UseOutput({});
+		}
 		return status;
 	}
 	NoteDesktopReached();
@@ -92,6 +100,12 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::s
 			return KeepForLogin(mode.timing);
 	}
 	return B_OK;
+}
+
+status_t RandRDriver::GetFrame(BRect* frame)
+{
+	std::lock_guard lock(fLock);
+	return fScreen.GetFrame(frame);
 }
 
 int32 RandRDriver::CountWorkspaces()
@@ -125,6 +139,7 @@ void RandRDriver::HandlesClosed()
 	display_mode shown;
 	if (pending && fScreen.GetMode(&shown) == B_OK && same_timing(shown.timing, *pending))
 		KeepForLogin(*pending);
+	fScreen.UseOutput({});
 }
 
 bool RandRDriver::TrialRunning()

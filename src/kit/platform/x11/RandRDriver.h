@@ -37,6 +37,7 @@ public:
 	// Starts a guarded trial when the mode changes; the trial lasts until HandlesClosed. With
 	// `makeDefault`, the mode is kept for login once the trial ends with it on screen.
 	status_t SetMode(const display_mode& mode, bool makeDefault, std::string* reason) override;
+	status_t GetFrame(BRect* frame) override;
 	int32 CountWorkspaces() override;
 	int32 CurrentWorkspace() override;
 	status_t ActivateWorkspace(int32 workspace) override;

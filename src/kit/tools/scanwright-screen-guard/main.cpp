@@ -28,6 +28,8 @@ constexpr long kMaxLimitMs = 24L * 60 * 60 * 1000;
 
 struct Options {
 	std::string display;
+	// Empty: the primary output.
+	std::string output;
 	long limitMs = 0;
 	display_timing previous;
 };
@@ -35,9 +37,9 @@ struct Options {
 int usage(const char* problem)
 {
 	fprintf(stderr, "%s: %s\n", kName, problem);
-	fprintf(stderr, "usage: %s --display NAME --limit-ms MS --mode \"MODE LINE\" "
-		"(started by the screen driver, with its line on descriptor %d)\n", kName,
-		kit::TrialGuard::kLineFd);
+	fprintf(stderr, "usage: %s --display NAME [--output NAME] --limit-ms MS "
+		"--mode \"MODE LINE\" (started by the screen driver, with its line on descriptor %d)\n",
+		kName, kit::TrialGuard::kLineFd);
 	return 2;
 }
 
@@ -56,6 +58,8 @@ bool parse_options(int argc, char** argv, Options* options, std::string* problem
 		if (option == "--display") {
 			options->display = value;
 			haveDisplay = true;
+		} else if (option == "--output") {
+			options->output = value;
 		} else if (option == "--limit-ms") {
 			char* end = nullptr;
 			errno = 0;
@@ -146,6 +150,7 @@ int main(int argc, char** argv)
 		return 0;
 
 	kit::RandRScreen screen(connection);
+	screen.UseOutput(options.output);
 	status_t status = screen.SetMode(options.previous);
 	const char* why = ending == Ending::TimedOut ? "the trial of a new mode was not ended in time"
 		: "the program ended during the trial of a new mode";
