@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 // After GoogleTest: Xlib's headers define None.
 #include <x11/LoginMode.h>
@@ -35,7 +36,18 @@ std::string mode_line_of(const XrandrMode& mode)
 	char line[160];
 	snprintf(line, sizeof line, "\"%ux%u\" %.2f %u %u %u %u %u %u %u %u", h[0], v[0], clock,
 		h[0], h[1], h[2], h[3], v[0], v[1], v[2], v[3]);
-	return line;
+	// The window's line names the flags unless they are those of a progressive mode with
+	// positive syncs.
+	std::istringstream words(mode.summary);
+	std::string word;
+	std::string flags;
+	words >> word;  // the clock
+	while (words >> word) {
+		if (word == "+HSync" || word == "-HSync" || word == "+VSync" || word == "-VSync"
+			|| word == "Interlace" || word == "DoubleScan")
+			flags += " " + word;
+	}
+	return flags == " +HSync +VSync" ? line : line + flags;
 }
 
 }  // namespace
