@@ -139,17 +139,19 @@ TEST_F(TwoOutputs, ATrialStaysOnItsOutput)
 {
 	MainWindow window(kOnTheCrt);
 	{
-		BScreen screen(B_MAIN_SCREEN_ID);
-		display_mode crt;
-		ASSERT_EQ(screen.GetMode(&crt), B_OK);
+		BScreenTrial trial;
+		ASSERT_EQ(trial.InitCheck(), B_OK) << trial.RefusalReason();
 		display_mode small = preset_640x480();
-		ASSERT_EQ(screen.SetMode(&small), B_OK) << screen.RefusalReason();
+		ASSERT_EQ(trial.SetMode(&small), B_OK) << trial.RefusalReason();
 		window.MoveTo(kOnThePanel);
+		BScreen screen(B_MAIN_SCREEN_ID);
 		display_mode shown;
 		ASSERT_EQ(screen.GetMode(&shown), B_OK);
 		EXPECT_EQ(shown.timing, small.timing);
-		ASSERT_EQ(screen.SetMode(&crt), B_OK) << screen.RefusalReason();
+		EXPECT_EQ(screen.Frame(), BRect(1024, 0, 1663, 479));
+		trial.Revert();
 	}
+	EXPECT_FALSE(trial_running());
 	XrandrReport report = read_xrandr();
 	EXPECT_TRUE(shows(report, "DUMMY0 connected primary 1024x768+0+0")) << report.text;
 	EXPECT_TRUE(shows(report, "DUMMY1 connected 800x600+1024+0")) << report.text;

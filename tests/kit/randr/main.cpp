@@ -1,8 +1,8 @@
 // The RandR driver's tests, on a real Xorg with the dummy video driver, one server for the whole
 // binary. The binary is also the program that the trial tests kill:
 //   test_kit_randr --trial-client "MODE LINE" [--keep] [--window-at X Y]
-// sets the mode through BScreen (with makeDefault for --keep; with its main window at X, Y),
-// says "switched" on standard output and waits, handle open, to be killed.
+// tries the mode in a trial (with makeDefault for --keep; with its main window at X, Y), says
+// "switched" on standard output and waits, the trial running, to be killed.
 #include "DummyXorg.h"
 
 #include "ScratchEnvironment.h"
@@ -48,7 +48,8 @@ int run_trial_client(int argc, char** argv)
 	mode.timing = timing;
 	mode.virtual_width = timing.h_display;
 	mode.virtual_height = timing.v_display;
-	status_t status = screen.SetMode(&mode, keep);
+	BScreenTrial trial;
+	status_t status = trial.SetMode(&mode, keep);
 	printf("%s\n", status == B_OK ? "switched" : "refused");
 	fflush(stdout);
 	for (;;)

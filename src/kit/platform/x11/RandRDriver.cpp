@@ -4,8 +4,6 @@
 #include "LoginMode.h"
 #include "RandRModes.h"
 
-#include <cstdio>
-
 namespace kit {
 
 namespace {
@@ -40,10 +38,6 @@ RandRDriver::RandRDriver(std::unique_ptr<XConnection> connection)
 status_t RandRDriver::GetMode(display_mode* mode)
 {
 	std::lock_guard lock(fLock);
-	if (fGuard.IsActive() && !fTrialDesktops.contains(fDesktops.Current())) {
-		*mode = fTrialPrevious;
-		return B_OK;
-	}
 	return fScreen.GetMode(mode);
 }
 
@@ -61,10 +55,11 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::s
 		return status;
 	}
 
-	bool startsTrial = !same_timing(current.timing, mode.timing) && !fGuard.IsActive();
-	if (startsTrial) {
-		// The whole trial, Revert included, stays on the output it began on, and the guard
-		// restores that one.
+	const bool startsGuard = fInTrial && !fGuard.IsActive()
+		&& !same_timing(current.timing, mode.timing);
+	if (startsGuard) {
+		// The trial stays on the output it began on (BeginTrial), and the guard restores that
+		// one.
 		std::string output;
 		status = fScreen.CurrentOutput(&output);
 		if (status == B_OK)
@@ -73,9 +68,6 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::s
 			*reason = output.empty() ? fScreen.LastError() : fGuard.LastError();
 			return status;
 		}
-		fScreen.UseOutput(output);
-		fTrialPrevious = current;
-		fTrialDesktops.clear();
 	}
 
 	status = fScreen.SetMode(mode.timing);
@@ -84,21 +76,13 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::s
 		// A failed switch is undone; should the undoing have failed too, the guard stays to put
 		// the previous mode back.
 		display_mode shown;
-		if (startsTrial && fScreen.GetMode(&shown) == B_OK
-			&& same_timing(shown.timing, current.timing)) {
+		if (startsGuard && fScreen.GetMode(&shown) == B_OK
+			&& same_timing(shown.timing, current.timing))
 			fGuard.Release();
-			fScreen.UseOutput({});
-		}
 		return status;
 	}
-	NoteDesktopReached();
-
-	if (makeDefault) {
-		if (fGuard.IsActive())
-			fPendingLoginMode = mode.timing;
-		else
-			return KeepForLogin(mode.timing);
-	}
+	if (makeDefault && !fInTrial)
+		return KeepForLogin(mode.timing, reason);
 	return B_OK;
 }
 
@@ -126,20 +110,38 @@ status_t RandRDriver::ActivateWorkspace(int32 workspace)
 	return fDesktops.Activate(workspace, kDesktopSwitchTimeout);
 }
 
-void RandRDriver::HandlesClosed()
+status_t RandRDriver::BeginTrial(std::string* reason)
 {
 	std::lock_guard lock(fLock);
-	if (!fGuard.IsActive())
-		return;
-	fGuard.Release();
-	fTrialDesktops.clear();
+	if (fInTrial) {
+		*reason = "another trial of a mode is running";
+		return B_BUSY;
+	}
+	fInTrial = true;
+	// The whole trial, Revert included, stays on the output the user looks at now, wherever
+	// the window goes meanwhile. A screen that cannot be read now names none, and the
+	// trial's first SetMode reads it again.
+	std::string output;
+	if (fScreen.CurrentOutput(&output) == B_OK)
+		fScreen.UseOutput(output);
+	return B_OK;
+}
 
-	std::optional<display_timing> pending = fPendingLoginMode;
-	fPendingLoginMode.reset();
-	display_mode shown;
-	if (pending && fScreen.GetMode(&shown) == B_OK && same_timing(shown.timing, *pending))
-		KeepForLogin(*pending);
+void RandRDriver::EndTrial()
+{
+	std::lock_guard lock(fLock);
+	fGuard.Release();
+	fInTrial = false;
 	fScreen.UseOutput({});
+}
+
+status_t RandRDriver::KeepBootMode(int32, const display_mode& mode, std::string* reason)
+{
+	std::lock_guard lock(fLock);
+	display_mode shown;
+	if (fScreen.GetMode(&shown) != B_OK || !same_timing(shown.timing, mode.timing))
+		return B_OK;
+	return KeepForLogin(mode.timing, reason);
 }
 
 bool RandRDriver::TrialRunning()
@@ -148,18 +150,12 @@ bool RandRDriver::TrialRunning()
 	return fGuard.IsActive();
 }
 
-void RandRDriver::NoteDesktopReached()
-{
-	if (fGuard.IsActive())
-		fTrialDesktops.insert(fDesktops.Current());
-}
-
-status_t RandRDriver::KeepForLogin(const display_timing& timing)
+status_t RandRDriver::KeepForLogin(const display_timing& timing, std::string* reason)
 {
 	LoginMode login;
 	status_t status = login.Save(timing, find_login_command(kScreenCommand));
 	if (status != B_OK)
-		fprintf(stderr, "scanwright: %s\n", login.LastError().c_str());
+		*reason = login.LastError();
 	return status;
 }
 
