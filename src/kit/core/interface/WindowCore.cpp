@@ -4,6 +4,7 @@
 #include "MenuTracker.h"
 #include "ModalGate.h"
 #include "Painter.h"
+#include "WindowPlaces.h"
 
 #include <AppDefs.h>
 #include <Button.h>
@@ -65,10 +66,12 @@ WindowCore::WindowCore(BWindow& window, BRect frame, const char* title, WindowKi
 {
 	fRoot->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	fRoot->fWindow = &window;
+	NoteWindowFrame(this, fFrame);
 }
 
 WindowCore::~WindowCore()
 {
+	ForgetWindowFrame(this);
 	DestroyViews();
 	fBackend.reset();
 	ReleaseGate();
@@ -128,6 +131,7 @@ void WindowCore::MoveTo(BPoint leftTop)
 	if (leftTop == fFrame.LeftTop())
 		return;
 	fFrame.OffsetTo(leftTop);
+	NoteWindowFrame(this, fFrame);
 	fBackendMoved = true;
 	StateChanged();
 }
@@ -804,6 +808,7 @@ void WindowCore::FocusEvent(bool focused)
 void WindowCore::FrameMoved(BPoint leftTop)
 {
 	fFrame.OffsetTo(leftTop);
+	NoteWindowFrame(this, fFrame);
 }
 
 void WindowCore::PopUpDismissed(BackendSurface& popUp)
