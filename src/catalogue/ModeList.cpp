@@ -15,8 +15,8 @@ namespace {
 // The white space that separates fields, as the C library's isspace knows it; '\n' ends a line.
 constexpr std::string_view kBlanks = " \t\v\f\r";
 
-// One of kBlanks. A test of its own: string_view's search for any of a set of characters looks
-// each character up in the set with a library call, which dominated reading long files.
+// One of kBlanks, compared directly: every byte of the file passes through here, and a search of
+// the set would make a library call for each.
 constexpr bool is_blank(char c)
 {
 	return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
@@ -84,9 +84,8 @@ std::optional<float> plain_decimal(std::string_view text)
 }
 
 // Reads the word at `start` as a decimal int32 (a '-' or a lone '+' before the digits) and sets
-// `end` past it, in one pass: finding the end of every word first and reading it again took
-// twice the mispredicted branches at the ends of the digits. False, with `value` untouched, for
-// a word that is not such a number or does not fit.
+// `end` past it, in one pass, so that each character of the word is looked at once. False, with
+// `value` untouched, for a word that is not such a number or does not fit.
 bool read_int32_word(std::string_view text, size_t start, size_t* end, int32* value)
 {
 	const char* next = text.data() + start;
