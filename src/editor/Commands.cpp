@@ -47,6 +47,8 @@ bool is_catalogue_index(uint32 what)
 void select_mode(TWindow& window, int32 index)
 {
 	const refill_texts before = edit_texts(window);
+	if (index == 0)
+		catalogue::refresh_current_entry();
 	window.set_active_mode(index);
 	window.selected_mode = index;
 	if (index >= catalogue::kHeadEntries) {

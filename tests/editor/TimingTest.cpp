@@ -108,6 +108,29 @@ TEST(TypedClock, TwentyFivePointOneSevenFive)
 	EXPECT_EQ(save_name(f.xres, f.yres, refresh_for_name(v_refresh).value()), "640x480x59Hz");
 }
 
+// The flags follow the numbers in X11's words, except for the progressive mode with both syncs
+// positive, whose line is as it always was.
+TEST(ModeLineFlags, FollowTheNumbersUnlessBothSyncsArePositive)
+{
+	const struct {
+		uint32 flags;
+		const char* tail;
+	} cases[] = {
+		{B_POSITIVE_HSYNC | B_POSITIVE_VSYNC, ""},
+		{B_POSITIVE_VSYNC, " -HSync +VSync"},
+		{B_POSITIVE_HSYNC, " +HSync -VSync"},
+		{0, " -HSync -VSync"},
+		{B_POSITIVE_HSYNC | B_POSITIVE_VSYNC | B_TIMING_INTERLACED, " +HSync +VSync Interlace"},
+		{B_TIMING_INTERLACED | B_TIMING_DOUBLESCAN, " -HSync -VSync Interlace DoubleScan"},
+		{B_POSITIVE_HSYNC | B_POSITIVE_VSYNC | B_SYNC_ON_GREEN, ""},
+	};
+	for (const auto& c : cases) {
+		mode_line_fields f{31.5f, 640, 120, 16, 64, 480, 16, 1, 3, c.flags};
+		EXPECT_EQ(mode_line(f),
+			std::string("\"640x480\" 31.50 640 656 720 840 480 481 484 500") + c.tail);
+	}
+}
+
 TEST(Totals, ZeroTotalsGiveNoRate)
 {
 	EXPECT_FALSE(horizontal_refresh(25.0f, 0).has_value());

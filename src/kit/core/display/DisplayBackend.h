@@ -13,9 +13,10 @@
 // Only DisplayBackend::ScreenFrame and DisplayBackend::Beep may be called from any thread.
 //
 // The window's loop. Before the kit waits, it calls DispatchEvents (which must deliver every
-// event the backend has already read, and flush requests it has buffered), paints what changed
-// and shows it with one Present, and then polls EventFd() (when it is not -1) beside its own
-// message queue.
+// event the backend has already read), paints what changed and shows it with one Present, and
+// then, as the last call before it blocks, PrepareToWait: when that says events wait already,
+// the loop goes round again instead of waiting; otherwise it polls EventFd() (when it is not -1)
+// beside its own message queue.
 //
 // Input. DispatchEvents hands a person's input to the sink as the kit's input messages:
 //   B_MOUSE_DOWN   "where" (BPoint, in the coordinates of the surface it happened on: the
@@ -141,9 +142,12 @@ public:
 
 	// A descriptor that becomes readable when native events arrive, or -1 (nothing to poll).
 	virtual int EventFd() const = 0;
-	// Reads every pending native event and reports it to the window's sink; flushes buffered
-	// requests.
+	// Reads every pending native event and reports it to the window's sink.
 	virtual void DispatchEvents() = 0;
+	// Sends buffered requests and tells whether anything is waiting for DispatchEvents already.
+	// Talking to a display server may read what it has sent meanwhile, out of the reach of a
+	// poll on EventFd; when this returns false, EventFd becomes readable for the next event.
+	virtual bool PrepareToWait() = 0;
 
 	// An undecorated surface for an open menu at `frame` (screen coordinates, inclusive),
 	// above every window, hidden until Show. It must not outlive this window.

@@ -643,6 +643,7 @@ std::vector<BView*> WindowCore::PulseViews() const
 void WindowCore::WaitForMessages(bigtime_t timeout, int queueFd)
 {
 	int eventFd = -1;
+	bool eventsWaiting = false;
 	if (!fWindow.Lock())
 		return;
 	if (BackendWindow* backend = Backend()) {
@@ -652,9 +653,12 @@ void WindowCore::WaitForMessages(bigtime_t timeout, int queueFd)
 		for (uint64 token : fSyncsDone)
 			backend->SyncDone(token);
 		fSyncsDone.clear();
+		eventsWaiting = backend->PrepareToWait();
 		eventFd = backend->EventFd();
 	}
 	fWindow.Unlock();
+	if (eventsWaiting)
+		return;
 
 	pollfd fds[2] = {{queueFd, POLLIN, 0}, {eventFd, POLLIN, 0}};
 	const nfds_t count = eventFd >= 0 ? 2 : 1;

@@ -58,11 +58,21 @@ status_t BScreen::GetMode(display_mode* mode)
 
 status_t BScreen::SetMode(display_mode* mode, bool makeDefault)
 {
-	if (!fValid)
+	fRefusalReason.clear();
+	if (!fValid) {
+		fRefusalReason = "the handle is not on the main screen";
 		return B_ERROR;
-	if (mode == nullptr)
+	}
+	if (mode == nullptr) {
+		fRefusalReason = "no mode was given";
 		return B_BAD_VALUE;
-	return kit::screen_driver().SetMode(*mode, makeDefault);
+	}
+	status_t status = kit::screen_driver().SetMode(*mode, makeDefault, &fRefusalReason);
+	if (status == B_OK)
+		fRefusalReason.clear();
+	else if (fRefusalReason.empty())
+		fRefusalReason = "the screen refused it";
+	return status;
 }
 
 BRect BScreen::Frame()

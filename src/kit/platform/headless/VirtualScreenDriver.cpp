@@ -60,11 +60,12 @@ status_t VirtualScreenDriver::GetMode(display_mode* mode)
 	});
 }
 
-status_t VirtualScreenDriver::SetMode(const display_mode& mode, bool makeDefault)
+status_t VirtualScreenDriver::SetMode(const display_mode& mode, bool makeDefault,
+	std::string* reason)
 {
-	if (validate_mode(mode) != B_OK)
+	if (validate_mode(mode, reason) != B_OK)
 		return B_BAD_VALUE;
-	return fStore.Update([&](VirtualScreenState& state, BootModes&) {
+	status_t status = fStore.Update([&](VirtualScreenState& state, BootModes&) {
 		state.modes[static_cast<size_t>(state.active)] = mode;
 		if (makeDefault) {
 			std::lock_guard pending(fPendingLock);
@@ -72,6 +73,9 @@ status_t VirtualScreenDriver::SetMode(const display_mode& mode, bool makeDefault
 		}
 		return B_OK;
 	});
+	if (status != B_OK)
+		*reason = "the virtual screen cannot be written";
+	return status;
 }
 
 void VirtualScreenDriver::HandlesClosed()

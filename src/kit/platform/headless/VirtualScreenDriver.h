@@ -35,7 +35,7 @@ public:
 	// With makeDefault the mode becomes the workspace's boot-time mode once the trial is over
 	// (every BScreen handle closed), and only if it is still on that workspace then: a mode that
 	// was tried and taken back never comes back at the next boot.
-	status_t SetMode(const display_mode& mode, bool makeDefault) override;
+	status_t SetMode(const display_mode& mode, bool makeDefault, std::string* reason) override;
 	void HandlesClosed() override;
 	// 1 when the screen cannot be read (the failure is reported on standard error).
 	int32 CountWorkspaces() override;

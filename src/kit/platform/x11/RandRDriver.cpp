@@ -4,8 +4,6 @@
 #include "LoginMode.h"
 #include "RandRModes.h"
 
-#include "ScreenDrivers.h"
-
 #include <cstdio>
 
 namespace kit {
@@ -16,14 +14,13 @@ constexpr char kScreenCommand[] = "scanwright-screen";
 
 }  // namespace
 
-std::unique_ptr<ScreenDriver> make_randr_driver()
-{
-	return RandRDriver::Open(nullptr);
-}
-
 std::unique_ptr<RandRDriver> RandRDriver::Open(const char* displayName)
 {
-	auto connection = std::make_unique<XConnection>(displayName);
+	return Open(std::make_unique<XConnection>(displayName));
+}
+
+std::unique_ptr<RandRDriver> RandRDriver::Open(std::unique_ptr<XConnection> connection)
+{
 	if (!connection->IsOpen())
 		return nullptr;
 	std::unique_ptr<RandRDriver> driver(new RandRDriver(std::move(connection)));
@@ -50,9 +47,9 @@ status_t RandRDriver::GetMode(display_mode* mode)
 	return fScreen.GetMode(mode);
 }
 
-status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault)
+status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::string* reason)
 {
-	status_t status = validate_mode(mode);
+	status_t status = validate_mode(mode, reason);
 	if (status != B_OK)
 		return status;
 
@@ -60,7 +57,7 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault)
 	display_mode current;
 	status = fScreen.GetMode(&current);
 	if (status != B_OK) {
-		fprintf(stderr, "scanwright: %s\n", fScreen.LastError().c_str());
+		*reason = fScreen.LastError();
 		return status;
 	}
 
@@ -68,7 +65,7 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault)
 	if (startsTrial) {
 		status = fGuard.Start(fConnection->Name(), current.timing, kTrialLimit);
 		if (status != B_OK) {
-			fprintf(stderr, "scanwright: %s\n", fGuard.LastError().c_str());
+			*reason = fGuard.LastError();
 			return status;
 		}
 		fTrialPrevious = current;
@@ -77,7 +74,7 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault)
 
 	status = fScreen.SetMode(mode.timing);
 	if (status != B_OK) {
-		fprintf(stderr, "scanwright: %s\n", fScreen.LastError().c_str());
+		*reason = fScreen.LastError();
 		// A failed switch is undone; should the undoing have failed too, the guard stays to put
 		// the previous mode back.
 		display_mode shown;

@@ -27,6 +27,7 @@ public:
 
 	// A driver on `displayName` (null: $DISPLAY), or null when that X server cannot set modes.
 	static std::unique_ptr<RandRDriver> Open(const char* displayName = nullptr);
+	static std::unique_ptr<RandRDriver> Open(std::unique_ptr<XConnection> connection);
 
 	const char* Name() const override { return "randr"; }
 	// During a trial, a desktop that no SetMode of the trial has reached yet reports the mode
@@ -35,7 +36,7 @@ public:
 	status_t GetMode(display_mode* mode) override;
 	// Starts a guarded trial when the mode changes; the trial lasts until HandlesClosed. With
 	// `makeDefault`, the mode is kept for login once the trial ends with it on screen.
-	status_t SetMode(const display_mode& mode, bool makeDefault) override;
+	status_t SetMode(const display_mode& mode, bool makeDefault, std::string* reason) override;
 	int32 CountWorkspaces() override;
 	int32 CurrentWorkspace() override;
 	status_t ActivateWorkspace(int32 workspace) override;

@@ -3,6 +3,7 @@
 #include "RandRModes.h"
 #include "XConnection.h"
 #include "XErrorTrap.h"
+#include "XwaylandSignals.h"
 
 #include <X11/Xlib-xcb.h>
 #include <xcb/randr.h>
@@ -138,8 +139,6 @@ RandRScreen::RandRScreen(XConnection& connection)
 		fHasRandR = major > 1 || (major == 1 && minor >= 2);
 		fHasCurrentResources = major > 1 || (major == 1 && minor >= 3);
 	}
-	int opcode = 0;
-	fIsXwayland = XQueryExtension(display, "XWAYLAND", &opcode, &eventBase, &errorBase);
 
 	int screen = DefaultScreen(display);
 	double pixelsX = DisplayWidth(display, screen);
@@ -154,7 +153,7 @@ RandRScreen::RandRScreen(XConnection& connection)
 
 bool RandRScreen::CanSetModes()
 {
-	if (!fHasRandR || fIsXwayland)
+	if (!fHasRandR || is_xwayland(read_server_signals(fConnection)))
 		return false;
 	Snapshot state;
 	if (Read(state) != B_OK)
@@ -207,12 +206,14 @@ status_t RandRScreen::SetMode(const display_timing& timing)
 			status = Read(state);
 		if (status == B_OK)
 			status = Switch(state, mode, target);
+		if (status == B_OK)
+			status = CheckShown(state, timing);
 	}
 	status_t tidied = DeleteUnusedModes();
 	return status != B_OK ? status : tidied;
 }
 
-status_t RandRScreen::Read(Snapshot& state)
+status_t RandRScreen::Read(Snapshot& state, RROutput only)
 {
 	if (!fConnection.IsOpen() || !fHasRandR)
 		return Fail(B_ERROR, "no X server with RandR 1.2 or later");
@@ -233,6 +234,8 @@ status_t RandRScreen::Read(Snapshot& state)
 		candidates.push_back(primary);
 	candidates.insert(candidates.end(), resources.outputs, resources.outputs + resources.noutput);
 	for (RROutput output : candidates) {
+		if (only != None && output != only)
+			continue;
 		OutputInfo info(XRRGetOutputInfo(display, state.resources.get(), output));
 		if (info == nullptr || info->connection != RR_Connected || info->crtc == None)
 			continue;
@@ -340,7 +343,8 @@ status_t RandRScreen::FindOrCreateMode(const Snapshot& state, const display_timi
 		XRRAddOutputMode(display, state.output, resources.modes[i].id);
 		status_t status = trap.Sync();
 		if (status != B_OK)
-			return Fail(status, "cannot add a mode to the output: " + trap.Describe());
+			return Fail(status, "the X server refused to add the mode to the output ("
+				+ trap.Name() + ")");
 		*mode = resources.modes[i].id;
 		return B_OK;
 	}
@@ -353,13 +357,14 @@ status_t RandRScreen::FindOrCreateMode(const Snapshot& state, const display_timi
 	RRMode created = XRRCreateMode(display, fConnection.Root(), &info);
 	status = trap.Sync();
 	if (status != B_OK || created == None)
-		return Fail(status != B_OK ? status : B_ERROR, "cannot create the mode: " + trap.Describe());
+		return Fail(status != B_OK ? status : B_ERROR, "the X server refused to create the mode ("
+			+ trap.Name() + ")");
 	XRRAddOutputMode(display, state.output, created);
 	status = trap.Sync();
 	if (status != B_OK) {
-		std::string why = trap.Describe();
+		std::string why = trap.Name();
 		XRRDestroyMode(display, created);
-		return Fail(status, "cannot add the mode to the output: " + why);
+		return Fail(status, "the X server refused to add the mode to the output (" + why + ")");
 	}
 	*mode = created;
 	return B_OK;
@@ -401,6 +406,31 @@ status_t RandRScreen::FreeModeName(const Snapshot& state, const display_timing& 
 	return Fail(B_NAME_IN_USE, "every name for the new mode is taken");
 }
 
+// A server may answer a switch as if it had made it and show something else: Xwayland keeps
+// only the size of a mode, and a driver may round a clock to one it can make. Whatever the
+// output shows after the switch is read back, and unless it is the mode asked for, at the size
+// asked for, the switch is undone and fails: no mode is reported as taken that is not on screen.
+status_t RandRScreen::CheckShown(const Snapshot& before, const display_timing& timing)
+{
+	Snapshot after;
+	status_t status = Read(after, before.output);
+	if (status != B_OK)
+		return status;
+	unsigned width = timing.h_display;
+	unsigned height = timing.v_display;
+	if (is_sideways(after.crtcInfo->rotation))
+		std::swap(width, height);
+	if (same_timing(*after.mode, timing) && after.crtcInfo->width == width
+		&& after.crtcInfo->height == height)
+		return B_OK;
+
+	std::string why = "the X server did not take the mode: the output shows "
+		+ std::to_string(after.mode->width) + "x" + std::to_string(after.mode->height) + " at "
+		+ std::to_string(khz_of(after.mode->dotClock)) + " kHz instead";
+	Switch(after, before.mode->id, before.screen);
+	return Fail(B_NOT_SUPPORTED, why);
+}
+
 // Grows the screen first when the CRTC needs more room, and shrinks it last once the CRTC no
 // longer covers the part to go: the server refuses a CRTC that leaves the screen. A failed step
 // undoes the steps before it.
@@ -440,11 +470,15 @@ status_t RandRScreen::SetScreenSize(Size size)
 	XRRSetScreenSize(display, fConnection.Root(), static_cast<int>(size.width),
 		static_cast<int>(size.height), mmWidth, mmHeight);
 	status_t status = trap.Sync();
-	if (status != B_OK) {
-		return Fail(status, "cannot make the screen " + std::to_string(size.width) + "x"
-			+ std::to_string(size.height) + ": " + trap.Describe());
-	}
-	return B_OK;
+	if (status == B_OK)
+		return B_OK;
+	// A size within the server's range that the driver cannot make is one its video memory
+	// does not hold.
+	const std::string size_text = std::to_string(size.width) + "x" + std::to_string(size.height);
+	if (trap.ErrorCode() == BadMatch)
+		return Fail(status, "no free video memory for " + size_text + " (BadMatch)");
+	return Fail(status, "the X server refused a screen of " + size_text + " (" + trap.Name()
+		+ ")");
 }
 
 status_t RandRScreen::SetCrtcMode(const Snapshot& state, RRMode mode)
@@ -456,9 +490,9 @@ status_t RandRScreen::SetCrtcMode(const Snapshot& state, RRMode mode)
 		CurrentTime, crtc.x, crtc.y, mode, crtc.rotation, crtc.outputs, crtc.noutput);
 	status_t status = trap.Sync();
 	if (status != B_OK)
-		return Fail(status, "cannot switch the output: " + trap.Describe());
+		return Fail(status, "the X server refused it (" + trap.Name() + ")");
 	if (result != RRSetConfigSuccess)
-		return Fail(B_ERROR, "the server refused to switch the output");
+		return Fail(B_ERROR, "the X server refused to switch the output");
 	return B_OK;
 }
 

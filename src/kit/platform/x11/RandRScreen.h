@@ -24,8 +24,9 @@ public:
 	status_t GetMode(display_mode* mode);
 	// Shows `timing` on the output, reusing a mode with those timings or creating one, and sizes
 	// the screen to fit. B_BAD_VALUE, with nothing changed, when the screen would leave the
-	// server's size range; any X error becomes the status and the old mode stays. Afterwards the
-	// modes we created that nothing shows are deleted.
+	// server's size range; any X error becomes the status and the old mode stays; B_NOT_SUPPORTED,
+	// with the old mode put back, when the output shows anything but `timing` afterwards.
+	// Afterwards the modes we created that nothing shows are deleted.
 	status_t SetMode(const display_timing& timing);
 	// Why the last failing call failed, for a message.
 	const std::string& LastError() const { return fLastError; }
@@ -38,7 +39,8 @@ private:
 		bool operator==(const Size&) const = default;
 	};
 
-	status_t Read(Snapshot& state);
+	// The output that shows the screen to the user, or `only` when that one is given.
+	status_t Read(Snapshot& state, RROutput only = None);
 	Size ScreenSizeFor(const Snapshot& state, const display_timing& timing) const;
 	status_t CheckScreenSize(Size size);
 	status_t FindOrCreateMode(const Snapshot& state, const display_timing& timing, RRMode* mode);
@@ -46,6 +48,7 @@ private:
 	status_t Switch(const Snapshot& state, RRMode mode, Size target);
 	status_t SetScreenSize(Size size);
 	status_t SetCrtcMode(const Snapshot& state, RRMode mode);
+	status_t CheckShown(const Snapshot& before, const display_timing& timing);
 	status_t RemoveMode(const Snapshot& state, RRMode mode);
 	status_t DeleteUnusedModes();
 	status_t Fail(status_t status, const std::string& what);
@@ -53,7 +56,6 @@ private:
 	XConnection& fConnection;
 	bool fHasRandR = false;
 	bool fHasCurrentResources = false;
-	bool fIsXwayland = false;
 	// Millimetres per pixel when the connection was opened: a new screen size keeps the dots per
 	// inch the server reported.
 	double fMillimetresPerPixelX = 0;

@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace kit {
@@ -114,15 +112,6 @@ X11Window::X11Window(std::shared_ptr<X11WindowList> topLevels,
 	SetProperties(params);
 	if (fKind == WindowKind::Normal)
 		fTopLevels->Add(fWindow);
-
-	fWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-	fWaitFd = epoll_create1(EPOLL_CLOEXEC);
-	epoll_event watch{};
-	watch.events = EPOLLIN;
-	watch.data.fd = fConnection->Fd();
-	epoll_ctl(fWaitFd, EPOLL_CTL_ADD, fConnection->Fd(), &watch);
-	watch.data.fd = fWakeFd;
-	epoll_ctl(fWaitFd, EPOLL_CTL_ADD, fWakeFd, &watch);
 	XFlush(fConnection->Get());
 }
 
@@ -133,8 +122,6 @@ X11Window::~X11Window()
 	fCanvas.reset();
 	XDestroyWindow(fConnection->Get(), fWindow);
 	XFlush(fConnection->Get());
-	close(fWaitFd);
-	close(fWakeFd);
 }
 
 void X11Window::SetProperties(const WindowParams& params)
@@ -209,7 +196,6 @@ void X11Window::Show()
 	else
 		XMapRaised(fConnection->Get(), fWindow);
 	XFlush(fConnection->Get());
-	WakeIfEventsQueued();
 }
 
 void X11Window::Hide()
@@ -227,7 +213,6 @@ void X11Window::Hide()
 			XSetInputFocus(display, leader, RevertToParent, CurrentTime);
 	}
 	XFlush(display);
-	WakeIfEventsQueued();
 }
 
 void X11Window::MoveTo(BPoint leftTop)
@@ -237,20 +222,17 @@ void X11Window::MoveTo(BPoint leftTop)
 	XMoveWindow(fConnection->Get(), fWindow, static_cast<int>(moved.left),
 		static_cast<int>(moved.top));
 	XFlush(fConnection->Get());
-	WakeIfEventsQueued();
 }
 
 void X11Window::Present(cairo_surface_t* image, std::span<const BRect> dirty)
 {
 	fCanvas->Present(image, dirty);
-	WakeIfEventsQueued();
 }
 
 void X11Window::SetTitle(const char* title)
 {
 	SetTitleProperties(*fConnection, fWindow, title != nullptr ? title : "");
 	XFlush(fConnection->Get());
-	WakeIfEventsQueued();
 }
 
 void X11Window::Activate()
@@ -262,7 +244,6 @@ void X11Window::Activate()
 	else
 		RaiseAndFocus();
 	XFlush(fConnection->Get());
-	WakeIfEventsQueued();
 }
 
 void X11Window::RaiseAndFocus()
@@ -298,22 +279,18 @@ void X11Window::TakeFocus()
 
 std::unique_ptr<BackendSurface> X11Window::CreatePopUp(BRect frame)
 {
-	auto popUp = std::make_unique<X11PopUp>(*this, PixelFrame(frame));
-	WakeIfEventsQueued();
-	return popUp;
+	return std::make_unique<X11PopUp>(*this, PixelFrame(frame));
 }
 
 void X11Window::SetSelectionText(Selection which, const std::string& text)
 {
 	fSelections.Own(which, text, fLastTime);
 	XFlush(fConnection->Get());
-	WakeIfEventsQueued();
 }
 
 void X11Window::RequestSelectionText(Selection which)
 {
 	fSelections.Request(which, fLastTime);
-	WakeIfEventsQueued();
 }
 
 void X11Window::SyncDone(uint64 token)
@@ -326,7 +303,6 @@ void X11Window::SyncDone(uint64 token)
 	XChangeProperty(display, window, fConnection->Atoms().pingAnswer, XA_CARDINAL, 32,
 		PropModeReplace, reinterpret_cast<unsigned char*>(&sequence), 1);
 	trap.Sync();
-	WakeIfEventsQueued();
 }
 
 void X11Window::PopUpCreated(X11PopUp* popUp)
@@ -368,13 +344,9 @@ bool X11Window::PopUpShown(X11PopUp* popUp)
 			|| pointer == GrabInvalidTime || keyboard == GrabInvalidTime)
 			break;
 	}
-	if (!grabbed) {
-		// A menu that cannot hold the pointer would miss the click that closes it.
+	// A menu that cannot hold the pointer would miss the click that closes it.
+	if (!grabbed)
 		fDismissed.push_back(popUp);
-		uint64 one = 1;
-		(void)write(fWakeFd, &one, sizeof one);
-	}
-	WakeIfEventsQueued();
 	return grabbed;
 }
 
@@ -391,25 +363,22 @@ void X11Window::PopUpHidden(X11PopUp* popUp)
 		PopUpShown(newest);
 	}
 	XFlush(display);
-	WakeIfEventsQueued();
 }
 
-void X11Window::WakeIfEventsQueued()
+bool X11Window::PrepareToWait()
 {
-	// QueuedAfterReading, not QueuedAlready: under Xlib on XCB, events read while waiting for a
-	// reply may still wait in XCB's buffer rather than Xlib's queue, and the socket is empty.
-	if (XEventsQueued(fConnection->Get(), QueuedAfterReading) > 0) {
-		uint64 one = 1;
-		(void)write(fWakeFd, &one, sizeof one);
-	}
+	Display* display = fConnection->Get();
+	XFlush(display);
+	// Xlib reads what the server has sent whenever it talks to it (XCB watches the socket for
+	// input while it writes, and a flush goes on to read): events read so far, by this flush or
+	// any call before, have left the socket and would not wake the wait. QueuedAfterReading
+	// reads the rest into the queue too and writes nothing, so nothing is read after it.
+	return !fDismissed.empty() || XEventsQueued(display, QueuedAfterReading) > 0;
 }
 
 void X11Window::DispatchEvents()
 {
 	Display* display = fConnection->Get();
-	uint64 count = 0;
-	(void)read(fWakeFd, &count, sizeof count);
-
 	std::vector<X11PopUp*> dismissed;
 	dismissed.swap(fDismissed);
 	for (X11PopUp* popUp : dismissed) {
@@ -426,7 +395,6 @@ void X11Window::DispatchEvents()
 		if (event.type >= 0 && event.type < LASTEvent && handlers[event.type] != nullptr)
 			(this->*handlers[event.type])(event);
 	}
-	XFlush(display);
 }
 
 const std::array<X11Window::Handler, LASTEvent>& X11Window::Handlers()

@@ -37,8 +37,9 @@ public:
 
 	void SetTitle(const char* title) override;
 	void Activate() override;
-	int EventFd() const override { return fWaitFd; }
+	int EventFd() const override { return fConnection->Fd(); }
 	void DispatchEvents() override;
+	bool PrepareToWait() override;
 	std::unique_ptr<BackendSurface> CreatePopUp(BRect frame) override;
 	void SetSelectionText(Selection which, const std::string& text) override;
 	void RequestSelectionText(Selection which) override;
@@ -55,10 +56,6 @@ public:
 	// refused it.
 	bool PopUpShown(X11PopUp* popUp);
 	void PopUpHidden(X11PopUp* popUp);
-	// Xlib may read events while it waits for a reply or for room to write; those events sit
-	// in its queue (or XCB's), where polling the socket cannot see them. Every call that talks
-	// to the server ends with this, which makes EventFd readable when such events wait.
-	void WakeIfEventsQueued();
 
 private:
 	using Handler = void (X11Window::*)(const XEvent& event);
@@ -107,9 +104,6 @@ private:
 	// The server time of the last event seen: selections are owned and asked for at the time
 	// of the input that caused it.
 	Time fLastTime = CurrentTime;
-
-	int fWakeFd = -1;
-	int fWaitFd = -1;
 };
 
 }  // namespace kit
