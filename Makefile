@@ -20,7 +20,8 @@ build: configure
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$SCANWRIGHT_DISPLAY" ]; then \
-		echo "make run: no X display; set DISPLAY, or run it under Xvfb: xvfb-run make run"; exit 1; fi
+		echo "make run: no X display; set DISPLAY, or run it under Xvfb: xvfb-run make run" \
+			"(SCANWRIGHT_DISPLAY=headless runs it without a window)"; exit 1; fi
 	@$(BUILD_DIR)/scanwright
 
 test: build
