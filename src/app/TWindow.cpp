@@ -22,6 +22,7 @@
 #include <Slider.h>
 #include <StringView.h>
 #include <TextControl.h>
+#include <TimingFlags.h>
 
 namespace {
 
@@ -111,6 +112,7 @@ TWindow::TWindow(BRect frame)
 	sv2 = int32{timing.v_sync_start} - yres;
 	vsync = int32{timing.v_sync_end} - yres - sv2;
 	clock_mhz = clock_from_khz(timing.pixel_clock);
+	timing_flags = timing.flags & kit::kModeLineFlags;
 	color_space = mode.space;
 
 	xres_text = timing_text(size_box, BRect(20, 30, 68, 10), "X:", to_string(xres), 'xrct', 14);

@@ -3,6 +3,7 @@
 // the mode list file in catalogue/, applying a mode in switching/.
 #pragma once
 
+#include <Accelerant.h>
 #include <Window.h>
 
 #include <string>
@@ -67,6 +68,9 @@ public:
 	int32 v_total = 0;
 	float v_refresh = 0;
 	float h_refresh = 0;
+	// The sync polarities, interlace and doublescan of the mode being edited: those of the mode
+	// last loaded, kept through every edit of the fields, shown in the mode line and applied.
+	uint32 timing_flags = B_POSITIVE_HSYNC | B_POSITIVE_VSYNC;
 	BBox* refresh_box = nullptr;
 	BStringView* h_refresh_view = nullptr;
 	BStringView* v_refresh_view = nullptr;

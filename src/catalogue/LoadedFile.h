@@ -1,19 +1,25 @@
 // What the last rebuild of the catalogue took from the mode list file, beside `timings`: the
-// lines that held no mode (written back in their places by every rewrite), and whether the
-// stored modes are the file's at all.
+// bytes the stored modes were read from, the lines that held no mode (written back in their
+// places by every rewrite), and what the file was at that rebuild.
 #pragma once
 
 #include "catalogue/ModeList.h"
 
+#include <string>
 #include <vector>
 
 namespace catalogue {
 
+enum class FileState {
+	kNotBuilt,    // no rebuild yet
+	kRead,        // the file held `bytes`, which the stored modes were read from
+	kMissing,     // there was no file: the stored modes, if any, are remembered from `bytes`
+	kUnreadable,  // the file exists but could not be read; a rewrite would lose what it holds
+};
+
 struct LoadedFile {
-	// True when the stored modes of the catalogue are what the file held at the last rebuild,
-	// or the file was missing. False before the first rebuild and after one that could not
-	// read an existing file: a rewrite from the catalogue would then drop what the file holds.
-	bool in_step = false;
+	FileState state = FileState::kNotBuilt;
+	std::string bytes;
 	std::vector<KeptLine> kept;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -119,6 +120,34 @@ void append_int(std::string& out, int32 value)
 	out.append(buffer, end);
 }
 
+// Calls `visit(index, line)` for the line of each stored mode of `text` in order, the lines
+// of `kept` left out, as long as it returns true.
+template<typename Visit>
+void for_each_stored_line(std::string_view text, std::span<const KeptLine> kept, Visit visit)
+{
+	size_t next_kept = 0;
+	size_t line_number = 0;
+	size_t index = 0;
+	for (size_t start = 0; start < text.size();) {
+		const size_t end = std::min(text.find('\n', start), text.size());
+		line_number++;
+		if (next_kept < kept.size() && kept[next_kept].line_number == line_number)
+			next_kept++;
+		else if (!visit(index++, text.substr(start, end - start)))
+			return;
+		start = end + 1;
+	}
+}
+
+// A count with its thousands separated by commas: 999990 gives "999,990".
+std::string grouped(size_t count)
+{
+	std::string digits = std::to_string(count);
+	for (size_t at = digits.size(); at > 3; at -= 3)
+		digits.insert(at - 3, 1, ',');
+	return digits;
+}
+
 // The display form of `word` written into `name`, NUL-terminated, in one pass over the word and
 // without a heap allocation: every line read builds one. False, with `name` partly written, when
 // display_form gives nothing.
@@ -155,30 +184,53 @@ std::optional<std::string> display_form(std::string_view word)
 	return std::string(name);
 }
 
-std::string file_form(std::string_view display)
+std::optional<std::string> file_form(std::string_view display)
 {
-	// The width and height parts hold no 'x' and no blank, so the first " x " and the first
-	// " ~ " after it are the two that display_form inserted.
-	const size_t cross = display.find(" x ");
-	if (cross == std::string_view::npos)
-		return std::string(display);
-	const size_t tilde = display.find(" ~ ", cross + 3);
-	if (tilde == std::string_view::npos)
-		return std::string(display);
+	// scanf's "%d x %d ~ %d": white space before each number and around each of 'x' and '~'
+	// is skipped, each number is a sign and digits, and whatever follows the third is left.
+	size_t position = 0;
+	auto skip_space = [&] {
+		while (position < display.size() && (is_blank(display[position])
+				|| display[position] == '\n'))
+			position++;
+	};
+	auto number = [&](int32* value) {
+		skip_space();
+		const std::string_view rest = without_plus(display.substr(position));
+		auto [stop, error] = std::from_chars(rest.data(), rest.data() + rest.size(), *value);
+		if (error != std::errc())
+			return false;
+		position = size_t(stop - display.data());
+		return true;
+	};
+	auto literal = [&](char c) {
+		skip_space();
+		if (position == display.size() || display[position] != c)
+			return false;
+		position++;
+		return true;
+	};
+	int32 width = 0;
+	int32 height = 0;
+	int32 refresh = 0;
+	if (!number(&width) || !literal('x') || !number(&height) || !literal('~')
+		|| !number(&refresh))
+		return std::nullopt;
 
-	std::string word;
-	word.append(display.substr(0, cross));
-	word.push_back('x');
-	word.append(display.substr(cross + 3, tilde - cross - 3));
-	word.push_back('x');
-	word.append(display.substr(tilde + 3));
-	return word;
+	char word[48];
+	const int length = std::snprintf(word, sizeof(word), "%dx%dx%dHz", width, height, refresh);
+	if (length < 0 || size_t(length) > kMaxFileNameLength)
+		return std::nullopt;
+	return std::string(word, size_t(length));
 }
 
 bool is_storable_name(std::string_view file_name)
 {
-	return file_name.find_first_of(kBlanks) == std::string_view::npos
-		&& file_name.find('\n') == std::string_view::npos && display_form(file_name).has_value();
+	if (file_name.find_first_of(kBlanks) != std::string_view::npos
+		|| file_name.find('\n') != std::string_view::npos)
+		return false;
+	const std::optional<std::string> display = display_form(file_name);
+	return display && file_form(*display) == file_name;
 }
 
 std::string format_clock(uint32 pixel_clock)
@@ -214,7 +266,8 @@ std::optional<video_mode> parse_mode_line(std::string_view line)
 	video_mode mode{};
 	size_t start = skip_blanks(line, 0);
 	size_t end = skip_word(line, start);
-	if (start == end || !write_display_form(line.substr(start, end - start), mode.name))
+	if (start == end || !write_display_form(line.substr(start, end - start), mode.name)
+		|| !file_form(mode.name))
 		return std::nullopt;
 
 	start = skip_blanks(line, end);
@@ -311,7 +364,8 @@ std::string compose_mode_list(std::span<const video_mode> stored, std::span<cons
 		put_kept_up_to(i);
 		if (leave_out == i)
 			continue;
-		content.append(format_mode_line(stored[i], file_form(name_of(stored[i])),
+		const std::string_view name = name_of(stored[i]);
+		content.append(format_mode_line(stored[i], file_form(name).value_or(std::string(name)),
 			LineForm::kRewritten));
 	}
 	put_kept_up_to(std::numeric_limits<size_t>::max());
@@ -347,15 +401,52 @@ size_t count_newlines(std::string_view text)
 
 std::string kept_lines_report(std::span<const KeptLine> kept)
 {
+	constexpr size_t kNamed = 10;
 	if (kept.empty())
 		return std::string();
 	std::string report = "Scanwright : settings file lines not read as modes, kept as they are:";
-	for (size_t i = 0; i < kept.size(); i++) {
+	const size_t named = std::min(kept.size(), kNamed);
+	for (size_t i = 0; i < named; i++) {
 		report.append(i == 0 ? " line " : ", line ");
 		report.append(std::to_string(kept[i].line_number));
 	}
+	if (kept.size() > named) {
+		report.append(" and ");
+		report.append(grouped(kept.size() - named));
+		report.append(" more");
+	}
 	report.push_back('\n');
 	return report;
+}
+
+bool same_kept_texts(std::span<const KeptLine> a, std::span<const KeptLine> b)
+{
+	return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+		[](const KeptLine& x, const KeptLine& y) { return x.text == y.text; });
+}
+
+std::optional<std::string_view> stored_line(std::string_view text,
+	std::span<const KeptLine> kept, size_t index)
+{
+	std::optional<std::string_view> found;
+	for_each_stored_line(text, kept, [&](size_t i, std::string_view line) {
+		if (i == index)
+			found = line;
+		return i < index;
+	});
+	return found;
+}
+
+std::optional<size_t> find_stored_line(std::string_view text, std::span<const KeptLine> kept,
+	std::string_view line)
+{
+	std::optional<size_t> found;
+	for_each_stored_line(text, kept, [&](size_t i, std::string_view stored) {
+		if (stored == line)
+			found = i;
+		return !found;
+	});
+	return found;
 }
 
 }  // namespace catalogue

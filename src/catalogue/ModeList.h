@@ -38,7 +38,8 @@ struct ModeList {
 enum class LineForm { kRewritten, kAppended };
 
 // The entry a line holds, or nothing when the line is not exactly ten fields of a name with two
-// 'x' that fits, a clock in MHz that rounds to an unsigned 32-bit count of kHz, and eight int32.
+// 'x' that fits and starts with three integers (see file_form), a clock in MHz that rounds to
+// an unsigned 32-bit count of kHz, and eight int32.
 std::optional<video_mode> parse_mode_line(std::string_view line);
 
 // Every line of `text` in order: the well-formed ones as stored modes, the others kept.
@@ -57,8 +58,12 @@ size_t parse_mode_lines(std::string_view text, video_mode* modes, std::vector<Ke
 // 'x'. Nothing when the word has fewer than two 'x' or its display form would not fit `name`.
 std::optional<std::string> display_form(std::string_view word);
 
-// The inverse of display_form for the names it builds; any other name is returned unchanged.
-std::string file_form(std::string_view display);
+// The name a stored mode is written back under: the width, height and refresh read from the
+// start of its display form as "%d x %d ~ %dHz" reads them, printed with "%dx%dx%dHz", so
+// "01024 x 768 ~ 75" gives "1024x768x75Hz" and "800 x 600 ~ 60hz" gives "800x600x60Hz".
+// Nothing when the display form does not start with three int32 so read, or their file form
+// would not fit kMaxFileNameLength.
+std::optional<std::string> file_form(std::string_view display);
 
 // A valid name for a Save: a word of at most 15 characters with two 'x' that reads back as itself.
 bool is_storable_name(std::string_view file_name);
@@ -79,7 +84,19 @@ std::string compose_mode_list(std::span<const video_mode> stored, std::span<cons
 // The number of '\n' in `text`.
 size_t count_newlines(std::string_view text);
 
-// The one line that names the kept lines on standard error; empty when there are none.
+// The one line that names the kept lines on standard error, the first ten by number and then
+// how many more; empty when there are none.
 std::string kept_lines_report(std::span<const KeptLine> kept);
+
+// Whether two sets of kept lines hold the same texts in the same order.
+bool same_kept_texts(std::span<const KeptLine> a, std::span<const KeptLine> b);
+
+// The text of the line that holds stored mode `index` (counted from 0) in `text`, whose kept
+// lines are `kept`; nothing when there is no such mode.
+std::optional<std::string_view> stored_line(std::string_view text,
+	std::span<const KeptLine> kept, size_t index);
+// The index of the first stored mode whose line is `line`; nothing when none is.
+std::optional<size_t> find_stored_line(std::string_view text, std::span<const KeptLine> kept,
+	std::string_view line);
 
 }  // namespace catalogue

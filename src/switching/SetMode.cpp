@@ -114,6 +114,7 @@ void TWindow::set_mode()
 	fields.vsync = vsync;
 	fields.v_total = v_total;
 	fields.color_space = color_space;
+	fields.timing_flags = timing_flags;
 	display_mode mode = make_display_mode(fields);
 
 	// This handle stays open until the answer has been acted on: the whole trial of the mode.

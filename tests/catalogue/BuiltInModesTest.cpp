@@ -6,30 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 using namespace catalogue;
 
 TEST(Presets, HoldTheirNamesAndTimingsAndGiveTheirRefreshRates)
 {
-	const struct {
-		video_mode mode;
-		int32 h_sync, v_sync;
-		double khz, hz;
-	} expected[] = {
-		{make_mode("320 x 240", 16000, 320, 17, 19, 420, 240, 4, 2, 262), 64, 16, 38.095, 145.40},
-		{make_mode("640 x 480", 31500, 640, 120, 16, 840, 480, 16, 1, 500), 64, 3, 37.500, 75.00},
-		{make_mode("800 x 600", 49500, 800, 160, 16, 1056, 600, 21, 1, 625), 80, 3, 46.875, 75.00},
-		{make_mode("1024 x 768", 78720, 1024, 176, 16, 1312, 768, 28, 1, 800), 96, 3, 60.000,
-			75.00},
-		{make_mode("1152 x 900", 105000, 1152, 256, 64, 1600, 900, 32, 1, 936), 128, 3, 65.625,
-			70.11},
-		{make_mode("1280 x 1024", 107960, 1280, 248, 48, 1688, 1024, 38, 1, 1066), 112, 3, 63.957,
-			60.00},
-		{make_mode("1600 x 1200", 151200, 1600, 304, 64, 2160, 1200, 46, 1, 1250), 192, 3, 70.000,
-			56.00},
-	};
+	ASSERT_EQ(std::size(kPresetTable), size_t(kPresetCount));
 	for (int i = 0; i < kPresetCount; i++) {
 		const video_mode& p = preset_modes[i];
+		const preset_row* expected = kPresetTable;
 		EXPECT_EQ(p, expected[i].mode) << "preset " << i + 1;
 		EXPECT_EQ(p.h_total - p.h_display - p.h_back_porch - p.h_front_porch, expected[i].h_sync);
 		EXPECT_EQ(p.v_total - p.v_display - p.v_back_porch - p.v_front_porch, expected[i].v_sync);

@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(BothPaths, Refused, ::testing::Bool(),
 		return info.param ? "AllWorkspaces" : "CurrentWorkspace";
 	});
 
-TEST_F(ApplyFixture, TypedClockLosesTheKilohertzItsFloatLacks)
+TEST_F(ApplyFixture, TypedClockIsAppliedAsTyped)
 {
 	OpenWindow();
 	Type(fWindow->xres_text, "640");
@@ -190,7 +190,7 @@ TEST_F(ApplyFixture, TypedClockLosesTheKilohertzItsFloatLacks)
 
 	const display_timing timing =
 		ScratchEnvironment::VirtualScreen().workspaces[kStartingWorkspace].current.timing;
-	const display_timing expected = {25174, 640, 656, 752, 800, 480, 490, 492, 525,
+	const display_timing expected = {25175, 640, 656, 752, 800, 480, 490, 492, 525,
 		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
 	EXPECT_EQ(timing, expected);
 }

@@ -5,7 +5,7 @@
 #include <BoundedCall.h>
 
 #include <Screen.h>
-#include <randr/LoginMode.h>
+#include <x11/LoginMode.h>
 
 #include <cstdio>
 #include <filesystem>

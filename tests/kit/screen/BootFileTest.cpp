@@ -7,7 +7,7 @@
 #include <OS.h>
 #include <RuntimeDirectory.h>
 #include <Screen.h>
-#include <virtual/VirtualScreenStore.h>
+#include <headless/VirtualScreenStore.h>
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,560 @@
+#include "RandRScreen.h"
+
+#include "RandRModes.h"
+#include "XConnection.h"
+#include "XErrorTrap.h"
+#include "XwaylandSignals.h"
+
+#include <X11/Xlib-xcb.h>
+#include <xcb/randr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kFallbackDotsPerInch = 96;
+// Distinct names tried for a new mode whose first name is taken by a mode on screen.
+constexpr int kNameAttempts = 64;
+
+struct FreeResources {
+	void operator()(XRRScreenResources* resources) const { XRRFreeScreenResources(resources); }
+};
+struct FreeOutputInfo {
+	void operator()(XRROutputInfo* info) const { XRRFreeOutputInfo(info); }
+};
+struct FreeCrtcInfo {
+	void operator()(XRRCrtcInfo* info) const { XRRFreeCrtcInfo(info); }
+};
+
+using Resources = std::unique_ptr<XRRScreenResources, FreeResources>;
+using OutputInfo = std::unique_ptr<XRROutputInfo, FreeOutputInfo>;
+using CrtcInfo = std::unique_ptr<XRRCrtcInfo, FreeCrtcInfo>;
+
+// Everything else waits while the screen is changed, so that the state read first is still the
+// state the changes apply to, and no other client sees the steps in between.
+class ServerGrab {
+public:
+	explicit ServerGrab(Display* display) : fDisplay(display) { XGrabServer(fDisplay); }
+	~ServerGrab()
+	{
+		XUngrabServer(fDisplay);
+		XSync(fDisplay, False);
+	}
+
+	ServerGrab(const ServerGrab&) = delete;
+	ServerGrab& operator=(const ServerGrab&) = delete;
+
+private:
+	Display* fDisplay;
+};
+
+bool is_sideways(Rotation rotation)
+{
+	return (rotation & (RR_Rotate_90 | RR_Rotate_270)) != 0;
+}
+
+const XRRModeInfo* find_mode(const XRRScreenResources& resources, RRMode id)
+{
+	for (int i = 0; i < resources.nmode; i++) {
+		if (resources.modes[i].id == id)
+			return &resources.modes[i];
+	}
+	return nullptr;
+}
+
+// What a walk over the CRTCs needs of each.
+struct CrtcPlace {
+	bool read = false;  // false: the CRTC answered with an error
+	int x = 0;
+	int y = 0;
+	unsigned width = 0;
+	unsigned height = 0;
+	RRMode mode = None;
+};
+
+// The CRTCs of `resources` but `except` (None: all of them), in order, each asked for as
+// XRRGetCrtcInfo asks, but every request sent before the first reply is read: one round trip for
+// the walk instead of one per CRTC, which on a server with many CRTCs (the dummy driver has
+// sixteen) was much of what a switch took. An error comes back in place of its reply.
+std::vector<CrtcPlace> read_crtcs(Display* display, const XRRScreenResources& resources,
+	RRCrtc except = None)
+{
+	xcb_connection_t* connection = XGetXCBConnection(display);
+	std::vector<xcb_randr_get_crtc_info_cookie_t> cookies;
+	cookies.reserve(static_cast<size_t>(resources.ncrtc));
+	for (int i = 0; i < resources.ncrtc; i++) {
+		if (resources.crtcs[i] == except)
+			continue;
+		cookies.push_back(xcb_randr_get_crtc_info(connection,
+			static_cast<xcb_randr_crtc_t>(resources.crtcs[i]),
+			static_cast<xcb_timestamp_t>(resources.configTimestamp)));
+	}
+	std::vector<CrtcPlace> places(cookies.size());
+	for (size_t i = 0; i < cookies.size(); i++) {
+		xcb_generic_error_t* error = nullptr;
+		xcb_randr_get_crtc_info_reply_t* reply =
+			xcb_randr_get_crtc_info_reply(connection, cookies[i], &error);
+		if (reply != nullptr) {
+			places[i] = {true, reply->x, reply->y, reply->width, reply->height, reply->mode};
+			free(reply);
+		}
+		free(error);
+	}
+	return places;
+}
+
+}  // namespace
+
+struct RandRScreen::Snapshot {
+	Resources resources;
+	RROutput output = None;
+	OutputInfo outputInfo;
+	CrtcInfo crtcInfo;
+	const XRRModeInfo* mode = nullptr;
+	Size screen;
+};
+
+RandRScreen::RandRScreen(XConnection& connection)
+	:
+	fConnection(connection)
+{
+	if (!fConnection.IsOpen())
+		return;
+	Display* display = fConnection.XDisplay();
+	int eventBase = 0;
+	int errorBase = 0;
+	int major = 0;
+	int minor = 0;
+	if (XRRQueryExtension(display, &eventBase, &errorBase)
+		&& XRRQueryVersion(display, &major, &minor)) {
+		fHasRandR = major > 1 || (major == 1 && minor >= 2);
+		fHasCurrentResources = major > 1 || (major == 1 && minor >= 3);
+	}
+
+	int screen = DefaultScreen(display);
+	double pixelsX = DisplayWidth(display, screen);
+	double pixelsY = DisplayHeight(display, screen);
+	double mmX = DisplayWidthMM(display, screen);
+	double mmY = DisplayHeightMM(display, screen);
+	fMillimetresPerPixelX = mmX > 0 && pixelsX > 0 ? mmX / pixelsX
+		: kMillimetresPerInch / kFallbackDotsPerInch;
+	fMillimetresPerPixelY = mmY > 0 && pixelsY > 0 ? mmY / pixelsY
+		: kMillimetresPerInch / kFallbackDotsPerInch;
+}
+
+bool RandRScreen::CanSetModes()
+{
+	if (!fHasRandR || is_xwayland(read_server_signals(fConnection)))
+		return false;
+	Snapshot state;
+	if (Read(state) != B_OK)
+		return false;
+	return state.mode->dotClock > 0 && state.mode->hTotal > 0 && state.mode->vTotal > 0;
+}
+
+status_t RandRScreen::GetMode(display_mode* mode)
+{
+	if (mode == nullptr)
+		return B_BAD_VALUE;
+	Snapshot state;
+	status_t status = Read(state);
+	if (status != B_OK)
+		return status;
+
+	Display* display = fConnection.XDisplay();
+	display_mode result;
+	result.timing = timing_of(*state.mode);
+	result.space = space_of_depth(DefaultDepth(display, DefaultScreen(display)));
+	result.virtual_width = static_cast<uint16>(std::min(state.screen.width, 65535u));
+	result.virtual_height = static_cast<uint16>(std::min(state.screen.height, 65535u));
+	result.h_display_start = static_cast<uint16>(std::clamp(state.crtcInfo->x, 0, 65535));
+	result.v_display_start = static_cast<uint16>(std::clamp(state.crtcInfo->y, 0, 65535));
+	*mode = result;
+	return B_OK;
+}
+
+status_t RandRScreen::SetMode(const display_timing& timing)
+{
+	if (!fConnection.IsOpen() || !fHasRandR)
+		return Fail(B_ERROR, "no X server with RandR 1.2 or later");
+	fLastError.clear();
+	ServerGrab grab(fConnection.XDisplay());
+
+	Snapshot state;
+	status_t status = Read(state);
+	if (status != B_OK)
+		return status;
+	Size target = ScreenSizeFor(state, timing);
+	status = CheckScreenSize(target);
+	if (status != B_OK)
+		return status;
+
+	if (!same_timing(*state.mode, timing) || !(target == state.screen)) {
+		RRMode mode = None;
+		status = FindOrCreateMode(state, timing, &mode);
+		// Adding a mode changes the configuration the CRTC request must name.
+		if (status == B_OK)
+			status = Read(state);
+		if (status == B_OK)
+			status = Switch(state, mode, target);
+		if (status == B_OK)
+			status = CheckShown(state, timing);
+	}
+	status_t tidied = DeleteUnusedModes();
+	return status != B_OK ? status : tidied;
+}
+
+status_t RandRScreen::Read(Snapshot& state, RROutput only)
+{
+	if (!fConnection.IsOpen() || !fHasRandR)
+		return Fail(B_ERROR, "no X server with RandR 1.2 or later");
+	Display* display = fConnection.XDisplay();
+	Window root = fConnection.Root();
+	XErrorTrap trap(display);
+
+	state = Snapshot();
+	state.resources.reset(fHasCurrentResources ? XRRGetScreenResourcesCurrent(display, root)
+		: XRRGetScreenResources(display, root));
+	if (state.resources == nullptr)
+		return Fail(B_ERROR, "cannot read the screen's outputs");
+
+	const XRRScreenResources& resources = *state.resources;
+	RROutput primary = XRRGetOutputPrimary(display, root);
+	std::vector<RROutput> candidates;
+	if (primary != None)
+		candidates.push_back(primary);
+	candidates.insert(candidates.end(), resources.outputs, resources.outputs + resources.noutput);
+	for (RROutput output : candidates) {
+		if (only != None && output != only)
+			continue;
+		OutputInfo info(XRRGetOutputInfo(display, state.resources.get(), output));
+		if (info == nullptr || info->connection != RR_Connected || info->crtc == None)
+			continue;
+		CrtcInfo crtc(XRRGetCrtcInfo(display, state.resources.get(), info->crtc));
+		if (crtc == nullptr || crtc->mode == None)
+			continue;
+		const XRRModeInfo* mode = find_mode(resources, crtc->mode);
+		if (mode == nullptr)
+			continue;
+		state.output = output;
+		state.outputInfo = std::move(info);
+		state.crtcInfo = std::move(crtc);
+		state.mode = mode;
+		break;
+	}
+
+	Window rootReturn = None;
+	int x = 0;
+	int y = 0;
+	unsigned int border = 0;
+	unsigned int depth = 0;
+	XGetGeometry(display, root, &rootReturn, &x, &y, &state.screen.width, &state.screen.height,
+		&border, &depth);
+
+	status_t status = trap.Sync();
+	if (status != B_OK)
+		return Fail(status, "cannot read the screen: " + trap.Describe());
+	if (state.mode == nullptr)
+		return Fail(B_ERROR, "no connected output shows a mode");
+	return B_OK;
+}
+
+// The screen that holds every CRTC once ours shows `timing`: RandR wants the screen to contain
+// each CRTC, and a screen larger than that only shows black at its edges.
+RandRScreen::Size RandRScreen::ScreenSizeFor(const Snapshot& state,
+	const display_timing& timing) const
+{
+	Display* display = fConnection.XDisplay();
+	const XRRScreenResources& resources = *state.resources;
+	RRCrtc ours = state.outputInfo->crtc;
+
+	auto extent = [](int position, unsigned int length) {
+		return static_cast<unsigned>(std::max(0, position)) + length;
+	};
+	unsigned width = timing.h_display;
+	unsigned height = timing.v_display;
+	if (is_sideways(state.crtcInfo->rotation))
+		std::swap(width, height);
+	Size size{extent(state.crtcInfo->x, width), extent(state.crtcInfo->y, height)};
+
+	// One round trip for the whole walk (read_crtcs): a CRTC that cannot be read answers with an
+	// error instead of its reply, and is skipped.
+	XErrorTrap trap(display);
+	for (const CrtcPlace& crtc : read_crtcs(display, resources, ours)) {
+		if (!crtc.read || crtc.mode == None)
+			continue;
+		size.width = std::max(size.width, extent(crtc.x, crtc.width));
+		size.height = std::max(size.height, extent(crtc.y, crtc.height));
+	}
+	return size;
+}
+
+status_t RandRScreen::CheckScreenSize(Size size)
+{
+	int minWidth = 0;
+	int minHeight = 0;
+	int maxWidth = 0;
+	int maxHeight = 0;
+	Display* display = fConnection.XDisplay();
+	XErrorTrap trap(display);
+	Status got = XRRGetScreenSizeRange(display, fConnection.Root(), &minWidth, &minHeight,
+		&maxWidth, &maxHeight);
+	if (trap.Sync() != B_OK || !got)
+		return Fail(B_ERROR, "cannot read the screen's size range: " + trap.Describe());
+	if (size.width < static_cast<unsigned>(minWidth) || size.height < static_cast<unsigned>(minHeight)
+		|| size.width > static_cast<unsigned>(maxWidth)
+		|| size.height > static_cast<unsigned>(maxHeight)) {
+		return Fail(B_BAD_VALUE, "a screen of " + std::to_string(size.width) + "x"
+			+ std::to_string(size.height) + " is outside the server's range of "
+			+ std::to_string(minWidth) + "x" + std::to_string(minHeight) + " to "
+			+ std::to_string(maxWidth) + "x" + std::to_string(maxHeight));
+	}
+	return B_OK;
+}
+
+status_t RandRScreen::FindOrCreateMode(const Snapshot& state, const display_timing& timing,
+	RRMode* mode)
+{
+	Display* display = fConnection.XDisplay();
+	const XRRScreenResources& resources = *state.resources;
+	const XRROutputInfo& output = *state.outputInfo;
+
+	for (int i = 0; i < output.nmode; i++) {
+		const XRRModeInfo* info = find_mode(resources, output.modes[i]);
+		if (info != nullptr && same_timing(*info, timing)) {
+			*mode = info->id;
+			return B_OK;
+		}
+	}
+
+	XErrorTrap trap(display);
+	for (int i = 0; i < resources.nmode; i++) {
+		if (!same_timing(resources.modes[i], timing))
+			continue;
+		XRRAddOutputMode(display, state.output, resources.modes[i].id);
+		status_t status = trap.Sync();
+		if (status != B_OK)
+			return Fail(status, "the X server refused to add the mode to the output ("
+				+ trap.Name() + ")");
+		*mode = resources.modes[i].id;
+		return B_OK;
+	}
+
+	std::string name;
+	status_t status = FreeModeName(state, timing, &name);
+	if (status != B_OK)
+		return status;
+	XRRModeInfo info = mode_info_of(timing, name);
+	RRMode created = XRRCreateMode(display, fConnection.Root(), &info);
+	status = trap.Sync();
+	if (status != B_OK || created == None)
+		return Fail(status != B_OK ? status : B_ERROR, "the X server refused to create the mode ("
+			+ trap.Name() + ")");
+	XRRAddOutputMode(display, state.output, created);
+	status = trap.Sync();
+	if (status != B_OK) {
+		std::string why = trap.Name();
+		XRRDestroyMode(display, created);
+		return Fail(status, "the X server refused to add the mode to the output (" + why + ")");
+	}
+	*mode = created;
+	return B_OK;
+}
+
+// A name for a new mode that no mode on the server has. A mode of ours left by an earlier run
+// under the name is deleted when nothing shows it; one on screen keeps its name and ours gets a
+// number.
+status_t RandRScreen::FreeModeName(const Snapshot& state, const display_timing& timing,
+	std::string* name)
+{
+	const XRRScreenResources& resources = *state.resources;
+	std::string base = created_mode_name(timing);
+	for (int attempt = 1; attempt <= kNameAttempts; attempt++) {
+		std::string candidate = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+		const XRRModeInfo* taken = nullptr;
+		for (int i = 0; i < resources.nmode && taken == nullptr; i++) {
+			const XRRModeInfo& mode = resources.modes[i];
+			if (mode.nameLength == candidate.size()
+				&& memcmp(mode.name, candidate.data(), candidate.size()) == 0)
+				taken = &mode;
+		}
+		if (taken == nullptr) {
+			*name = candidate;
+			return B_OK;
+		}
+		bool shown = false;
+		for (int i = 0; i < resources.ncrtc && !shown; i++) {
+			XErrorTrap trap(fConnection.XDisplay());
+			CrtcInfo crtc(XRRGetCrtcInfo(fConnection.XDisplay(), state.resources.get(),
+				resources.crtcs[i]));
+			shown = trap.Sync() == B_OK && crtc != nullptr && crtc->mode == taken->id;
+		}
+		if (!shown && RemoveMode(state, taken->id) == B_OK) {
+			*name = candidate;
+			return B_OK;
+		}
+	}
+	return Fail(B_NAME_IN_USE, "every name for the new mode is taken");
+}
+
+// A server may answer a switch as if it had made it and show something else: Xwayland keeps
+// only the size of a mode, and a driver may round a clock to one it can make. Whatever the
+// output shows after the switch is read back, and unless it is the mode asked for, at the size
+// asked for, the switch is undone and fails: no mode is reported as taken that is not on screen.
+status_t RandRScreen::CheckShown(const Snapshot& before, const display_timing& timing)
+{
+	Snapshot after;
+	status_t status = Read(after, before.output);
+	if (status != B_OK)
+		return status;
+	unsigned width = timing.h_display;
+	unsigned height = timing.v_display;
+	if (is_sideways(after.crtcInfo->rotation))
+		std::swap(width, height);
+	if (same_timing(*after.mode, timing) && after.crtcInfo->width == width
+		&& after.crtcInfo->height == height)
+		return B_OK;
+
+	std::string why = "the X server did not take the mode: the output shows "
+		+ std::to_string(after.mode->width) + "x" + std::to_string(after.mode->height) + " at "
+		+ std::to_string(khz_of(after.mode->dotClock)) + " kHz instead";
+	Switch(after, before.mode->id, before.screen);
+	return Fail(B_NOT_SUPPORTED, why);
+}
+
+// Grows the screen first when the CRTC needs more room, and shrinks it last once the CRTC no
+// longer covers the part to go: the server refuses a CRTC that leaves the screen. A failed step
+// undoes the steps before it.
+status_t RandRScreen::Switch(const Snapshot& state, RRMode mode, Size target)
+{
+	Size grown{std::max(target.width, state.screen.width),
+		std::max(target.height, state.screen.height)};
+	status_t status = B_OK;
+	if (!(grown == state.screen)) {
+		status = SetScreenSize(grown);
+		if (status != B_OK)
+			return status;
+	}
+	status = SetCrtcMode(state, mode);
+	if (status == B_OK && !(target == grown)) {
+		status = SetScreenSize(target);
+		if (status != B_OK) {
+			std::string why = fLastError;
+			SetCrtcMode(state, state.mode->id);
+			fLastError = why;
+		}
+	}
+	if (status != B_OK && !(grown == state.screen)) {
+		std::string why = fLastError;
+		SetScreenSize(state.screen);
+		fLastError = why;
+	}
+	return status;
+}
+
+status_t RandRScreen::SetScreenSize(Size size)
+{
+	Display* display = fConnection.XDisplay();
+	int mmWidth = static_cast<int>(std::lround(size.width * fMillimetresPerPixelX));
+	int mmHeight = static_cast<int>(std::lround(size.height * fMillimetresPerPixelY));
+	XErrorTrap trap(display);
+	XRRSetScreenSize(display, fConnection.Root(), static_cast<int>(size.width),
+		static_cast<int>(size.height), mmWidth, mmHeight);
+	status_t status = trap.Sync();
+	if (status == B_OK)
+		return B_OK;
+	// A size within the server's range that the driver cannot make is one its video memory
+	// does not hold.
+	const std::string size_text = std::to_string(size.width) + "x" + std::to_string(size.height);
+	if (trap.ErrorCode() == BadMatch)
+		return Fail(status, "no free video memory for " + size_text + " (BadMatch)");
+	return Fail(status, "the X server refused a screen of " + size_text + " (" + trap.Name()
+		+ ")");
+}
+
+status_t RandRScreen::SetCrtcMode(const Snapshot& state, RRMode mode)
+{
+	Display* display = fConnection.XDisplay();
+	const XRRCrtcInfo& crtc = *state.crtcInfo;
+	XErrorTrap trap(display);
+	Status result = XRRSetCrtcConfig(display, state.resources.get(), state.outputInfo->crtc,
+		CurrentTime, crtc.x, crtc.y, mode, crtc.rotation, crtc.outputs, crtc.noutput);
+	status_t status = trap.Sync();
+	if (status != B_OK)
+		return Fail(status, "the X server refused it (" + trap.Name() + ")");
+	if (result != RRSetConfigSuccess)
+		return Fail(B_ERROR, "the X server refused to switch the output");
+	return B_OK;
+}
+
+status_t RandRScreen::RemoveMode(const Snapshot& state, RRMode mode)
+{
+	Display* display = fConnection.XDisplay();
+	const XRRScreenResources& resources = *state.resources;
+	XErrorTrap trap(display);
+	for (int i = 0; i < resources.noutput; i++) {
+		OutputInfo output(XRRGetOutputInfo(display, state.resources.get(), resources.outputs[i]));
+		if (output == nullptr)
+			continue;
+		if (std::find(output->modes, output->modes + output->nmode, mode)
+			!= output->modes + output->nmode)
+			XRRDeleteOutputMode(display, resources.outputs[i], mode);
+	}
+	XRRDestroyMode(display, mode);
+	status_t status = trap.Sync();
+	if (status != B_OK)
+		return Fail(status, "cannot delete an unused mode: " + trap.Describe());
+	return B_OK;
+}
+
+status_t RandRScreen::DeleteUnusedModes()
+{
+	Snapshot state;
+	status_t status = Read(state);
+	if (status != B_OK)
+		return status;
+	Display* display = fConnection.XDisplay();
+	const XRRScreenResources& resources = *state.resources;
+
+	// One round trip for the whole walk (read_crtcs): a CRTC that cannot be read answers with an
+	// error instead of its reply.
+	std::set<RRMode> shown;
+	{
+		XErrorTrap trap(display);
+		for (const CrtcPlace& crtc : read_crtcs(display, resources)) {
+			if (!crtc.read)
+				return Fail(B_ERROR, "cannot read the screen's CRTCs");
+			if (crtc.mode != None)
+				shown.insert(crtc.mode);
+		}
+		if (trap.Sync() != B_OK)
+			return Fail(B_ERROR, "cannot read the screen's CRTCs");
+	}
+	status = B_OK;
+	for (int i = 0; i < resources.nmode; i++) {
+		const XRRModeInfo& mode = resources.modes[i];
+		if (is_created_mode_name(mode.name, mode.nameLength) && shown.count(mode.id) == 0) {
+			status_t removed = RemoveMode(state, mode.id);
+			if (status == B_OK)
+				status = removed;
+		}
+	}
+	return status;
+}
+
+status_t RandRScreen::Fail(status_t status, const std::string& what)
+{
+	fLastError = what;
+	return status;
+}
+
+}  // namespace kit

@@ -1,0 +1,66 @@
+// The X screen through RandR 1.2 or later: the mode of the output the user looks at (the primary
+// output, else the first connected one that shows something), and switching it to new timings.
+#pragma once
+
+#include <Accelerant.h>
+
+#include <X11/extensions/Xrandr.h>
+
+#include <string>
+
+namespace kit {
+
+class XConnection;
+
+class RandRScreen {
+public:
+	explicit RandRScreen(XConnection& connection);
+
+	// RandR 1.2 or later and an output that shows a mode with real timings. Xvfb's modes have no
+	// timings and cannot be replaced; Xwayland only pretends to switch.
+	bool CanSetModes();
+	// The output's timings, the root depth as the colour space, the screen size as the virtual
+	// size and the output's place on the screen as the display start.
+	status_t GetMode(display_mode* mode);
+	// Shows `timing` on the output, reusing a mode with those timings or creating one, and sizes
+	// the screen to fit. B_BAD_VALUE, with nothing changed, when the screen would leave the
+	// server's size range; any X error becomes the status and the old mode stays; B_NOT_SUPPORTED,
+	// with the old mode put back, when the output shows anything but `timing` afterwards.
+	// Afterwards the modes we created that nothing shows are deleted.
+	status_t SetMode(const display_timing& timing);
+	// Why the last failing call failed, for a message.
+	const std::string& LastError() const { return fLastError; }
+
+private:
+	struct Snapshot;
+	struct Size {
+		unsigned width = 0;
+		unsigned height = 0;
+		bool operator==(const Size&) const = default;
+	};
+
+	// The output that shows the screen to the user, or `only` when that one is given.
+	status_t Read(Snapshot& state, RROutput only = None);
+	Size ScreenSizeFor(const Snapshot& state, const display_timing& timing) const;
+	status_t CheckScreenSize(Size size);
+	status_t FindOrCreateMode(const Snapshot& state, const display_timing& timing, RRMode* mode);
+	status_t FreeModeName(const Snapshot& state, const display_timing& timing, std::string* name);
+	status_t Switch(const Snapshot& state, RRMode mode, Size target);
+	status_t SetScreenSize(Size size);
+	status_t SetCrtcMode(const Snapshot& state, RRMode mode);
+	status_t CheckShown(const Snapshot& before, const display_timing& timing);
+	status_t RemoveMode(const Snapshot& state, RRMode mode);
+	status_t DeleteUnusedModes();
+	status_t Fail(status_t status, const std::string& what);
+
+	XConnection& fConnection;
+	bool fHasRandR = false;
+	bool fHasCurrentResources = false;
+	// Millimetres per pixel when the connection was opened: a new screen size keeps the dots per
+	// inch the server reported.
+	double fMillimetresPerPixelX = 0;
+	double fMillimetresPerPixelY = 0;
+	std::string fLastError;
+};
+
+}  // namespace kit
