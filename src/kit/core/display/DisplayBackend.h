@@ -185,8 +185,10 @@ public:
 };
 
 // The process's backend, chosen once at the first call: SCANWRIGHT_DISPLAY=headless|x11 when set;
-// otherwise x11 when DISPLAY is set and the X11 backend is built in, headless else. A backend that
-// cannot start (no X server) gives way to headless, with one line on standard error.
+// otherwise x11 when DISPLAY is set and the X11 backend is built in. When none fits (no DISPLAY,
+// an X server that cannot be reached, an unknown name) the reason goes to standard error and
+// display_backend() ends the process with status 1; display_backend_available() tells first.
+bool display_backend_available();
 DisplayBackend& display_backend();
 
 }  // namespace kit
