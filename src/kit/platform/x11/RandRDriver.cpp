@@ -67,9 +67,14 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::s
 	const bool startsGuard = fInTrial && !fGuard.IsActive()
 		&& !same_timing(current.timing, mode.timing);
 	if (startsGuard) {
-		status = fGuard.Start(fConnection->Name(), current.timing, kTrialLimit);
+		// The trial stays on the output it began on (BeginTrial), and the guard restores that
+		// one.
+		std::string output;
+		status = fScreen.CurrentOutput(&output);
+		if (status == B_OK)
+			status = fGuard.Start(fConnection->Name(), output, current.timing, kTrialLimit);
 		if (status != B_OK) {
-			*reason = fGuard.LastError();
+			*reason = output.empty() ? fScreen.LastError() : fGuard.LastError();
 			return status;
 		}
 	}
@@ -95,6 +100,12 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::s
 	if (makeDefault && !fInTrial)
 		return KeepForLogin(mode.timing, reason);
 	return B_OK;
+}
+
+status_t RandRDriver::GetFrame(BRect* frame)
+{
+	std::lock_guard lock(fLock);
+	return fScreen.GetFrame(frame);
 }
 
 int32 RandRDriver::CountWorkspaces()
@@ -123,6 +134,12 @@ status_t RandRDriver::BeginTrial(std::string* reason)
 		return B_BUSY;
 	}
 	fInTrial = true;
+	// The whole trial, Revert included, stays on the output the user looks at now, wherever
+	// the window goes meanwhile. A screen that cannot be read now names none, and the
+	// trial's first SetMode reads it again.
+	std::string output;
+	if (fScreen.CurrentOutput(&output) == B_OK)
+		fScreen.UseOutput(output);
 	return B_OK;
 }
 
@@ -131,6 +148,7 @@ void RandRDriver::EndTrial()
 	std::lock_guard lock(fLock);
 	fGuard.Release();
 	fInTrial = false;
+	fScreen.UseOutput({});
 }
 
 status_t RandRDriver::KeepBootMode(int32, const display_mode& mode, std::string* reason)

@@ -41,8 +41,8 @@ TrialGuard::~TrialGuard()
 		close(fLine);
 }
 
-status_t TrialGuard::Start(const std::string& display, const display_timing& previous,
-	bigtime_t limit)
+status_t TrialGuard::Start(const std::string& display, const std::string& output,
+	const display_timing& previous, bigtime_t limit)
 {
 	if (IsActive())
 		return Fail(B_BUSY, "a trial is already guarded");
@@ -53,8 +53,8 @@ status_t TrialGuard::Start(const std::string& display, const display_timing& pre
 			"safely");
 	}
 
-	std::vector<std::string> arguments = {command, "--display", display, "--limit-ms",
-		std::to_string(limit / 1000), "--mode", format_mode_line(previous)};
+	std::vector<std::string> arguments = {command, "--display", display, "--output", output,
+		"--limit-ms", std::to_string(limit / 1000), "--mode", format_mode_line(previous)};
 	std::vector<char*> argv;
 	for (std::string& argument : arguments)
 		argv.push_back(argument.data());

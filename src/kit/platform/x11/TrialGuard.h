@@ -32,10 +32,11 @@ public:
 	TrialGuard(const TrialGuard&) = delete;
 	TrialGuard& operator=(const TrialGuard&) = delete;
 
-	// Starts a guard for the X display `display` that restores `previous` after `limit`
-	// microseconds or when this process goes; returns once the guard watches. Fails, with no
-	// guard left, when the command is missing or does not get ready.
-	status_t Start(const std::string& display, const display_timing& previous, bigtime_t limit);
+	// Starts a guard for the X display `display` that restores `previous` on `output` after
+	// `limit` microseconds or when this process goes; returns once the guard watches. Fails, with
+	// no guard left, when the command is missing or does not get ready.
+	status_t Start(const std::string& display, const std::string& output,
+		const display_timing& previous, bigtime_t limit);
 	bool IsActive() const { return fPid > 0; }
 	// Whether the guard of the running trial has ended before Release (and the previous mode
 	// has been put back by this process).

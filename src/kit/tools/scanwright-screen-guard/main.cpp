@@ -29,6 +29,8 @@ constexpr long kMaxLimitMs = 24L * 60 * 60 * 1000;
 
 struct Options {
 	std::string display;
+	// Empty: the primary output.
+	std::string output;
 	long limitMs = 0;
 	display_timing previous;
 };
@@ -36,9 +38,9 @@ struct Options {
 int usage(const char* problem)
 {
 	fprintf(stderr, "%s: %s\n", kName, problem);
-	fprintf(stderr, "usage: %s --display NAME --limit-ms MS --mode \"MODE LINE\" "
-		"(started by the screen driver, with its line on descriptor %d)\n", kName,
-		kit::TrialGuard::kLineFd);
+	fprintf(stderr, "usage: %s --display NAME [--output NAME] --limit-ms MS "
+		"--mode \"MODE LINE\" (started by the screen driver, with its line on descriptor %d)\n",
+		kName, kit::TrialGuard::kLineFd);
 	return 2;
 }
 
@@ -57,6 +59,8 @@ bool parse_options(int argc, char** argv, Options* options, std::string* problem
 		if (option == "--display") {
 			options->display = value;
 			haveDisplay = true;
+		} else if (option == "--output") {
+			options->output = value;
 		} else if (option == "--limit-ms") {
 			char* end = nullptr;
 			errno = 0;
@@ -202,6 +206,7 @@ int main(int argc, char** argv)
 		return 0;
 
 	kit::RandRScreen screen(connection);
+	screen.UseOutput(options.output);
 	status_t status = screen.SetMode(options.previous);
 	const std::string why = why_it_ends(ending, signalNumber);
 	if (status != B_OK) {
