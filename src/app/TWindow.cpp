@@ -32,7 +32,8 @@ constexpr uint32 kBoxFlags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP;
 constexpr uint32 kSliderFlags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE;
 constexpr uint32 kControlFlags = B_WILL_DRAW | B_NAVIGABLE;
 
-// The colour of the sliders' filled part. Its alpha stays 0, as the program always had it.
+// The colour of the sliders' filled part. Its alpha of 0 does not make it invisible: controls
+// paint their colours opaque.
 constexpr rgb_color kSliderFill = {50, 100, 150, 0};
 
 BTextControl* timing_text(BView* parent, BRect frame, const char* label, const std::string& text,

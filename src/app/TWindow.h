@@ -38,9 +38,10 @@ public:
 	std::string to_string(int32 value);
 	void set_mode();
 	// Rewrites the mode list file, appending `mode` (Save) or leaving out `selected_mode`
-	// (Delete when `mode` is null), then rebuilds the catalogue and the menu. Returns false,
-	// with the beep sounded and the file, catalogue and menu as they were, when the mode is
-	// refused or the file cannot be written.
+	// (Delete when `mode` is null), then rebuilds the catalogue and the menu. A file edited by
+	// hand since the last rebuild is read first, and the rewrite made on what it holds now.
+	// Returns false, with the beep sounded and the file as it was, when the mode is refused,
+	// the chosen mode is no longer in the file, or the file cannot be written.
 	bool save_modes(video_mode* mode);
 	void add_video_popup();
 	void insert_video_modes();

@@ -94,12 +94,7 @@ std::string kept_lines_report(std::span<const KeptLine> kept);
 // Whether two sets of kept lines hold the same texts in the same order.
 bool same_kept_texts(std::span<const KeptLine> a, std::span<const KeptLine> b);
 
-// The text of the line that holds stored mode `index` (counted from 0) in `text`, whose kept
-// lines are `kept`; nothing when there is no such mode.
-std::optional<std::string_view> stored_line(std::string_view text,
-	std::span<const KeptLine> kept, size_t index);
-// The index of the first stored mode whose line is `line`; nothing when none is.
-std::optional<size_t> find_stored_line(std::string_view text, std::span<const KeptLine> kept,
-	std::string_view line);
+// Whether two entries hold the same name (up to its NUL) and the same numbers.
+bool same_entry(const video_mode& a, const video_mode& b);
 
 }  // namespace catalogue

@@ -26,19 +26,22 @@ BRect main_screen_frame()
 	return screen.Frame();
 }
 
-// Centred on half the frame's right and bottom edges, kept fractional.
+// Centred on half the frame's right and bottom edges, kept fractional, reckoned from its left
+// and top edges: on a screen of several outputs the frame need not begin at (0, 0).
 BRect centred_on_edges(BRect screen)
 {
-	const float cx = screen.right * 0.5f;
-	const float cy = screen.bottom * 0.5f;
+	const float cx = screen.left + (screen.right - screen.left) * 0.5f;
+	const float cy = screen.top + (screen.bottom - screen.top) * 0.5f;
 	return BRect(cx - kHalfWidth, cy - kHalfHeight, cx + kHalfWidth, cy + kHalfHeight);
 }
 
-// Centred on half the frame's whole width and height, in integers.
+// Centred on half the frame's whole width and height, in integers, from its left and top edges.
 BRect centred_on_size(BRect screen)
 {
-	const int32 cx = static_cast<int32>(screen.right - screen.left) / 2;
-	const int32 cy = static_cast<int32>(screen.bottom - screen.top) / 2;
+	const int32 cx = static_cast<int32>(screen.left)
+		+ static_cast<int32>(screen.right - screen.left) / 2;
+	const int32 cy = static_cast<int32>(screen.top)
+		+ static_cast<int32>(screen.bottom - screen.top) / 2;
 	return BRect(cx - kHalfWidth, cy - kHalfHeight, cx + kHalfWidth, cy + kHalfHeight);
 }
 

@@ -92,11 +92,14 @@ TEST(Clock, WritesThreeDecimalsAndReadsBackToTheNearestKilohertz)
 		uint32 khz;
 		const char* text;
 	} written[] = {{25175, "25.175"}, {107960, "107.960"}, {151200, "151.200"}, {0, "0.000"},
-		{78720, "78.720"}};
-	for (const auto& c : written) {
+		{78720, "78.720"},
+		// Through a 32-bit float, which above 2^14 MHz no longer holds every kHz.
+		{30333333, "30333.332"}};
+	for (const auto& c : written)
 		EXPECT_EQ(format_clock(c.khz), c.text);
-		EXPECT_EQ(parse_clock(c.text), c.khz) << c.text;
-	}
+	for (const auto& c : written)
+		if (c.khz < 16384000)
+			EXPECT_EQ(parse_clock(c.text), c.khz) << c.text;
 
 	const struct {
 		const char* text;
@@ -114,16 +117,17 @@ TEST(Clock, RefusesWhatIsNoCountOfKilohertz)
 		EXPECT_EQ(parse_clock(text), std::nullopt) << text;
 }
 
-TEST(Clock, SurvivesAnyNumberOfRewritesBelowEightGigahertz)
+// Below 2^14 MHz a float's step is under the 1/1000 MHz between two counts of kHz.
+TEST(Clock, SurvivesAnyNumberOfRewritesBelowSixteenGigahertz)
 {
 	std::vector<uint32> clocks;
 	for (uint32 khz = 0; khz <= 200000; khz++)
 		clocks.push_back(khz);
 	std::mt19937 random(7);
-	std::uniform_int_distribution<uint32> below_8ghz(0, 7999999);
+	std::uniform_int_distribution<uint32> below_bound(0, 16383999);
 	for (int i = 0; i < 100000; i++)
-		clocks.push_back(below_8ghz(random));
-	for (uint32 khz = 7999000; khz < 8000000; khz++)
+		clocks.push_back(below_bound(random));
+	for (uint32 khz = 16383000; khz < 16384000; khz++)
 		clocks.push_back(khz);
 
 	for (uint32 khz : clocks) {

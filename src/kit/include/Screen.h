@@ -36,7 +36,10 @@ public:
 	// Why the last SetMode through this handle was refused, in plain words for a person ("the
 	// pixel clock is 0", "the X server refused it (BadMatch)"); empty after one that succeeded.
 	const char* RefusalReason() const { return fRefusalReason.c_str(); }
-	// (0, 0, width - 1, height - 1) of the active workspace's mode.
+	// Where the active workspace's mode is shown, edges inclusive: (0, 0, width - 1,
+	// height - 1) of a screen of one output; on the real X screen, the rectangle of the output
+	// that shows the larger part of the main window (else the primary), the one GetMode and
+	// SetMode work on.
 	BRect Frame();
 	color_space ColorSpace();
 

@@ -3,6 +3,7 @@
 #include "BeepCounter.h"
 #include <headless/HeadlessBackend.h>
 #include "MenuTracker.h"
+#include "ModalGate.h"
 #include "Utf8.h"
 #include "WindowCore.h"
 
@@ -35,6 +36,7 @@ const bool sHeadless = [] {
 void Post(BWindow* window, BMessage& message)
 {
 	message.AddInt64("when", system_time());
+	kit::ModalGate::StampInput(message);
 	window->PostMessage(&message);
 }
 

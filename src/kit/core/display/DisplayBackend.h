@@ -84,6 +84,9 @@ struct WindowParams {
 	std::string title;
 	// The window's flags (B_NOT_RESIZABLE, B_NOT_ZOOMABLE, ...) for the window manager's hints.
 	uint32 flags = 0;
+	// A modal window of modal-all feel: while it is shown the process's other windows take no
+	// input (see ModalGate.h), and the backend keeps a person's clicks off them.
+	bool modalToAll = false;
 };
 
 // What a backend reports to the kit: one sink per window, given to CreateWindow. Every call
@@ -182,8 +185,10 @@ public:
 };
 
 // The process's backend, chosen once at the first call: SCANWRIGHT_DISPLAY=headless|x11 when set;
-// otherwise x11 when DISPLAY is set and the X11 backend is built in, headless else. A backend that
-// cannot start (no X server) gives way to headless, with one line on standard error.
+// otherwise x11 when DISPLAY is set and the X11 backend is built in. When none fits (no DISPLAY,
+// an X server that cannot be reached, an unknown name) the reason goes to standard error and
+// display_backend() ends the process with status 1; display_backend_available() tells first.
+bool display_backend_available();
 DisplayBackend& display_backend();
 
 }  // namespace kit

@@ -137,6 +137,9 @@ private:
 	// thread to do it.
 	void StateChanged();
 	void SyncBackend();
+	bool IsModalAll() const;
+	// Lets the other windows take input again (see ModalGate.h), once.
+	void ReleaseGate();
 	void Paint();
 	void PaintTree(cairo_surface_t* image, BRect dirty);
 	static void PaintView(Painter& painter, BView* view, BPoint origin, BRect clip);
@@ -167,6 +170,8 @@ private:
 	bool fBackendRetitled = false;
 	bool fBackendShown = false;
 	bool fWakePending = false;
+	// Shown with modal-all feel: holds the other windows' input back until it has gone.
+	bool fGateHeld = false;
 
 	BView* fFocus = nullptr;
 	BButton* fDefaultButton = nullptr;

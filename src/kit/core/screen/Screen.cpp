@@ -45,10 +45,10 @@ status_t BScreen::SetMode(display_mode* mode, bool makeDefault)
 
 BRect BScreen::Frame()
 {
-	display_mode mode;
-	if (GetMode(&mode) != B_OK)
+	BRect frame;
+	if (!fValid || kit::screen_driver().GetFrame(&frame) != B_OK)
 		return BRect();
-	return BRect(0, 0, mode.timing.h_display - 1.0f, mode.timing.v_display - 1.0f);
+	return frame;
 }
 
 color_space BScreen::ColorSpace()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <Accelerant.h>
+#include <Rect.h>
 #include <SupportDefs.h>
 
 #include <memory>
@@ -22,6 +23,10 @@ public:
 	// asked for it ("the pixel clock is 0", "the X server refused it (BadMatch)"); the caller
 	// reports it, the driver does not. `reason` is left alone on success.
 	virtual status_t SetMode(const display_mode& mode, bool makeDefault, std::string* reason) = 0;
+	// Where the active workspace's mode is shown, edges inclusive. By default the mode's size
+	// from (0, 0); a driver of a screen with several outputs gives the rectangle of the output it
+	// works on.
+	virtual status_t GetFrame(BRect* frame);
 	virtual int32 CountWorkspaces() = 0;
 	virtual int32 CurrentWorkspace() = 0;
 	// Returns once the workspace is active.

@@ -9,6 +9,7 @@ namespace kit {
 namespace {
 
 constexpr char kScreenCommand[] = "scanwright-screen";
+constexpr char kGuardEnded[] = "the screen guard ended during the trial, and nothing watches it";
 
 }  // namespace
 
@@ -55,12 +56,25 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::s
 		return status;
 	}
 
+	// Without its guard a trial may only go back to where it began.
+	const auto unguarded = [&] {
+		return fInTrial && fGuard.Ended() && !same_timing(mode.timing, fGuard.Previous());
+	};
+	if (unguarded()) {
+		*reason = kGuardEnded;
+		return B_ERROR;
+	}
 	const bool startsGuard = fInTrial && !fGuard.IsActive()
 		&& !same_timing(current.timing, mode.timing);
 	if (startsGuard) {
-		status = fGuard.Start(fConnection->Name(), current.timing, kTrialLimit);
+		// The trial stays on the output it began on (BeginTrial), and the guard restores that
+		// one.
+		std::string output;
+		status = fScreen.CurrentOutput(&output);
+		if (status == B_OK)
+			status = fGuard.Start(fConnection->Name(), output, current.timing, kTrialLimit);
 		if (status != B_OK) {
-			*reason = fGuard.LastError();
+			*reason = output.empty() ? fScreen.LastError() : fGuard.LastError();
 			return status;
 		}
 	}
@@ -76,9 +90,22 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::s
 			fGuard.Release();
 		return status;
 	}
+	// The guard ended while the mode was being switched: its watcher may have put the previous
+	// mode back before this switch, so it is put back once more, after it.
+	if (unguarded()) {
+		fScreen.SetMode(fGuard.Previous());
+		*reason = kGuardEnded;
+		return B_ERROR;
+	}
 	if (makeDefault && !fInTrial)
 		return KeepForLogin(mode.timing, reason);
 	return B_OK;
+}
+
+status_t RandRDriver::GetFrame(BRect* frame)
+{
+	std::lock_guard lock(fLock);
+	return fScreen.GetFrame(frame);
 }
 
 int32 RandRDriver::CountWorkspaces()
@@ -107,6 +134,12 @@ status_t RandRDriver::BeginTrial(std::string* reason)
 		return B_BUSY;
 	}
 	fInTrial = true;
+	// The whole trial, Revert included, stays on the output the user looks at now, wherever
+	// the window goes meanwhile. A screen that cannot be read now names none, and the
+	// trial's first SetMode reads it again.
+	std::string output;
+	if (fScreen.CurrentOutput(&output) == B_OK)
+		fScreen.UseOutput(output);
 	return B_OK;
 }
 
@@ -115,6 +148,7 @@ void RandRDriver::EndTrial()
 	std::lock_guard lock(fLock);
 	fGuard.Release();
 	fInTrial = false;
+	fScreen.UseOutput({});
 }
 
 status_t RandRDriver::KeepBootMode(int32, const display_mode& mode, std::string* reason)

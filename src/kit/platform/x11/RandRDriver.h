@@ -33,6 +33,7 @@ public:
 	// the one to put back. Outside a trial the mode is set for good, unguarded; with
 	// `makeDefault` it is kept for login at once.
 	status_t SetMode(const display_mode& mode, bool makeDefault, std::string* reason) override;
+	status_t GetFrame(BRect* frame) override;
 	int32 CountWorkspaces() override;
 	int32 CurrentWorkspace() override;
 	status_t ActivateWorkspace(int32 workspace) override;
