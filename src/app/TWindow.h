@@ -32,6 +32,9 @@ public:
 	void calculate();
 	void set_label(bool save);
 	void set_active_mode(int32 index);
+	// What set_active_mode does with a catalogue entry, for any mode: its flags taken, the nine
+	// edit texts replaced.
+	void load_mode(const video_mode& mode);
 	std::string to_string(int32 value);
 	void set_mode();
 	// Rewrites the mode list file, appending `mode` (Save) or leaving out `selected_mode`
@@ -76,6 +79,8 @@ public:
 	BStringView* h_refresh_view = nullptr;
 	BStringView* v_refresh_view = nullptr;
 	BTextControl* mode_line_text = nullptr;
+	// The mode-line field's context menu; the window owns it.
+	BPopUpMenu* mode_line_menu = nullptr;
 	BButton* apply_button = nullptr;
 	BButton* save_button = nullptr;
 	bool label_is_save = true;

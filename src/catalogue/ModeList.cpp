@@ -1,5 +1,7 @@
 #include "catalogue/ModeList.h"
 
+#include <TimingFlags.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -233,6 +235,42 @@ std::optional<std::string> file_form(std::string_view display)
 	return word;
 }
 
+namespace {
+
+// The words after the ten fields: none, or flag words in any order and case, a polarity that is
+// not named being positive.
+bool read_flag_words(std::string_view line, size_t position, uint32* flags)
+{
+	uint32 read = kit::kPositiveSyncs;
+	for (size_t start = skip_blanks(line, position); start < line.size();
+		start = skip_blanks(line, position)) {
+		position = skip_word(line, start);
+		bool positive = false;
+		uint32 polarity = 0;
+		switch (kit::flag_word(line.substr(start, position - start), &positive)) {
+			case kit::FlagWord::kHSync:
+				polarity = B_POSITIVE_HSYNC;
+				break;
+			case kit::FlagWord::kVSync:
+				polarity = B_POSITIVE_VSYNC;
+				break;
+			case kit::FlagWord::kInterlace:
+				read |= B_TIMING_INTERLACED;
+				continue;
+			case kit::FlagWord::kDoubleScan:
+				read |= B_TIMING_DOUBLESCAN;
+				continue;
+			case kit::FlagWord::kNone:
+				return false;
+		}
+		read = positive ? (read | polarity) : (read & ~polarity);
+	}
+	*flags = read;
+	return true;
+}
+
+}  // namespace
+
 bool is_storable_name(std::string_view file_name)
 {
 	if (file_name.find_first_of(kBlanks) != std::string_view::npos
@@ -293,8 +331,9 @@ std::optional<video_mode> parse_mode_line(std::string_view line)
 		if (!read_int32_word(line, start, &end, target))
 			return std::nullopt;
 	}
-	// Ten fields exactly: nothing but blanks after the last.
-	if (skip_blanks(line, end) != line.size())
+	// Ten fields, then only the flag words of a mode that is not progressive with both syncs
+	// positive.
+	if (!read_flag_words(line, end, &mode.flags))
 		return std::nullopt;
 	return mode;
 }
@@ -353,6 +392,11 @@ std::string format_mode_line(const video_mode& mode, std::string_view file_name,
 		if (i > 0)
 			line.push_back(' ');
 		append_int(line, vertical[i]);
+	}
+	const uint32 flags = mode.flags & kit::kModeLineFlags;
+	if (flags != kit::kPositiveSyncs) {
+		line.push_back('\t');
+		line.append(kit::flag_words(flags));
 	}
 	line.push_back('\n');
 	return line;
