@@ -6,6 +6,7 @@
 
 #include <X11/extensions/Xrandr.h>
 
+#include <optional>
 #include <string>
 
 namespace kit {
@@ -29,6 +30,9 @@ public:
 	status_t SetMode(const display_timing& timing);
 	// Why the last failing call failed, for a message.
 	const std::string& LastError() const { return fLastError; }
+	// Forgets the mode read last. For whoever took events off the connection that RandR's
+	// change events may have been among.
+	void ForgetMode() { fMode.reset(); }
 
 private:
 	struct Snapshot;
@@ -39,6 +43,9 @@ private:
 	};
 
 	status_t Read(Snapshot& state);
+	// The mode GetMode gives, read once and kept until RandR reports a change.
+	status_t CurrentMode(display_mode* mode);
+	bool ChangeReported();
 	Size ScreenSizeFor(const Snapshot& state, const display_timing& timing) const;
 	status_t CheckScreenSize(Size size);
 	status_t FindOrCreateMode(const Snapshot& state, const display_timing& timing, RRMode* mode);
@@ -54,6 +61,8 @@ private:
 	bool fHasRandR = false;
 	bool fHasCurrentResources = false;
 	bool fIsXwayland = false;
+	int fEventBase = 0;
+	std::optional<display_mode> fMode;
 	// Millimetres per pixel when the connection was opened: a new screen size keeps the dots per
 	// inch the server reported.
 	double fMillimetresPerPixelX = 0;
