@@ -195,6 +195,11 @@ TEST_F(ApplyOnXorg, AllWorkspacesLeftAloneComeBackToTheStartMode)
 	std::string kept = read_text(kit::LoginMode().ModePath());
 	EXPECT_NE(kept.find("\nmode " + kit::format_mode_line(StartMode().timing) + "\n"),
 		std::string::npos) << kept;
+	// The login runs the screen command that came with the program, the one beside it: for an
+	// installed package, /usr/bin/scanwright-screen.
+	std::string entry = read_text(kit::LoginMode().AutostartPath());
+	EXPECT_NE(entry.find("\nExec=" + BinaryPath("scanwright-screen") + " --apply-boot\n"),
+		std::string::npos) << entry;
 }
 
 // Kept, the preset stays on every workspace: the guard is gone, so nothing puts the old mode
