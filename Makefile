@@ -5,7 +5,7 @@ BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test test-asan test-tsan bench fuzz install deb screenshot clean
+.PHONY: all deps configure build display-check run test test-asan test-tsan bench fuzz install deb screenshot clean
 
 all: build
 
@@ -15,13 +15,24 @@ deps:
 configure: deps
 	@cmake --preset $(PRESET) >/dev/null
 
-build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+# CMake's makefiles call make again for every target; those nested calls would otherwise each say
+# which directory they enter and leave.
+CMAKE_BUILD = cmake --build $(BUILD_DIR) -j $(JOBS) $(if $(1),--target $(1)) -- --no-print-directory
 
-run: build
-	@if [ -z "$$DISPLAY" ] && [ -z "$$SCANWRIGHT_DISPLAY" ]; then \
-		echo "make run: no X display; set DISPLAY, or run it under Xvfb: xvfb-run make run"; exit 1; fi
+# What `make run` starts: the program and the two commands it runs itself.
+PROGRAMS := scanwright scanwright-screen scanwright-screen-guard
+
+build: configure
+	@$(call CMAKE_BUILD)
+
+run: display-check configure
+	@$(call CMAKE_BUILD,$(PROGRAMS))
 	@$(BUILD_DIR)/scanwright
+
+# Checked before anything is built, so that a missing display is said at once.
+display-check:
+	@if [ -z "$$DISPLAY" ] && [ "$$SCANWRIGHT_DISPLAY" != headless ]; then \
+		echo "make run: no X display; set DISPLAY, or run it under Xvfb: xvfb-run make run"; exit 1; fi
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)

@@ -5,8 +5,8 @@
 #include "FuzzCheck.h"
 
 #include <ScreenDriver.h>
-#include <virtual/BootModes.h>
-#include <virtual/VirtualScreenState.h>
+#include <headless/BootModes.h>
+#include <headless/VirtualScreenState.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "FuzzCheck.h"
 
 #include <ScreenDriver.h>
-#include <virtual/VirtualScreenState.h>
+#include <headless/VirtualScreenState.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,8 @@
 #include <Point.h>
 #include <Rect.h>
 
+#include "catalogue/SettingsPath.h"
+
 class TWindow;
 
 class TApplication : public BApplication {
@@ -17,7 +19,5 @@ public:
 	TWindow* main_window = nullptr;
 };
 
-// Full path of the mode list file, or null when there is no settings directory.
-extern char* settings;
 // The main window's frame before the saved corner is applied.
 extern const BRect _window_size;

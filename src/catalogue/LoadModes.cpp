@@ -5,7 +5,7 @@
 #include "catalogue/ModeListFile.h"
 #include "catalogue/VideoMode.h"
 
-#include "app/TApplication.h"
+#include "catalogue/SettingsPath.h"
 
 #include <Screen.h>
 

@@ -6,7 +6,7 @@
 #include "catalogue/ModeListFile.h"
 #include "catalogue/VideoMode.h"
 
-#include "app/TApplication.h"
+#include "catalogue/SettingsPath.h"
 #include "app/TWindow.h"
 
 #include <InterfaceDefs.h>

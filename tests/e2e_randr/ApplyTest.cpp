@@ -12,9 +12,9 @@
 #include <OS.h>
 #include <Screen.h>
 #include <ScreenDriver.h>
-#include <randr/LoginMode.h>
-#include <randr/ModeLine.h>
-#include <randr/RandRDriver.h>
+#include <x11/LoginMode.h>
+#include <x11/ModeLine.h>
+#include <x11/RandRDriver.h>
 
 #include <csignal>
 #include <filesystem>

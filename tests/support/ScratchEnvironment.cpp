@@ -1,7 +1,7 @@
 #include "ScratchEnvironment.h"
 
 #include <ScreenDriver.h>
-#include <virtual/ModeRecord.h>
+#include <headless/ModeRecord.h>
 
 #include <cerrno>
 #include <cstdio>

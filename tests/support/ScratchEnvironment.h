@@ -17,7 +17,7 @@
 #pragma once
 
 #include <GraphicsDefs.h>
-#include <virtual/VirtualScreenDriver.h>
+#include <headless/VirtualScreenDriver.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "KitTesting.h"
 
 #include "BeepCounter.h"
-#include "HeadlessBackend.h"
+#include <headless/HeadlessBackend.h>
 #include "MenuTracker.h"
 #include "Utf8.h"
 #include "WindowCore.h"

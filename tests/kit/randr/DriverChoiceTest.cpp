@@ -9,7 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 // After GoogleTest: Xlib's headers define None.
-#include <randr/RandRDriver.h>
+#include <x11/RandRDriver.h>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "RandRTestSupport.h"
 
 #include <Screen.h>
-#include <randr/LoginMode.h>
+#include <x11/LoginMode.h>
 
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // The mode line text the driver hands to its guard and keeps for login: what it reads back, and
 // what it refuses.
-#include <randr/ModeLine.h>
+#include <x11/ModeLine.h>
 
 #include <gtest/gtest.h>
 

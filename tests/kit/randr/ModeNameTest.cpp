@@ -5,7 +5,7 @@
 
 #include <Screen.h>
 // After GoogleTest: Xlib's headers define None.
-#include <randr/RandRModes.h>
+#include <x11/RandRModes.h>
 
 namespace {
 

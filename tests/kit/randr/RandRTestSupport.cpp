@@ -3,7 +3,7 @@
 #include <Screen.h>
 #include <ScreenDriver.h>
 // Xlib's headers define None, which GoogleTest's headers use as a name: they come last.
-#include <randr/RandRDriver.h>
+#include <x11/RandRDriver.h>
 
 #include <cstdlib>
 #include <ostream>

@@ -4,7 +4,7 @@
 #include "RandRTestSupport.h"
 
 #include <Screen.h>
-#include <randr/LoginMode.h>
+#include <x11/LoginMode.h>
 
 #include <filesystem>
 

@@ -3,9 +3,9 @@
 #include "RandRTestSupport.h"
 
 #include <Screen.h>
-#include <randr/LoginMode.h>
-#include <randr/ModeLine.h>
-#include <randr/TrialGuard.h>
+#include <x11/LoginMode.h>
+#include <x11/ModeLine.h>
+#include <x11/TrialGuard.h>
 
 #include <csignal>
 #include <cstdio>

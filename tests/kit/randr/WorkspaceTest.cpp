@@ -6,8 +6,8 @@
 
 #include <Screen.h>
 #include <ScreenDriver.h>
-#include <randr/LoginMode.h>
-#include <randr/ModeLine.h>
+#include <x11/LoginMode.h>
+#include <x11/ModeLine.h>
 
 #include <csignal>
 #include <cstdio>

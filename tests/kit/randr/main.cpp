@@ -8,7 +8,7 @@
 #include "ScratchEnvironment.h"
 
 #include <Screen.h>
-#include <randr/ModeLine.h>
+#include <x11/ModeLine.h>
 
 #include <gtest/gtest.h>
 

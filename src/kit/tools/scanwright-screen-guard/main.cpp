@@ -2,10 +2,10 @@
 // hand. It holds the mode shown before the trial and puts it back when the program that started
 // it goes away without ending the trial, or when the trial outlasts its limit. The program ends
 // the trial by writing one byte on the line it gave the guard as file descriptor 3.
-#include "screen/randr/ModeLine.h"
-#include "screen/randr/RandRScreen.h"
-#include "screen/randr/TrialGuard.h"
-#include "screen/randr/XConnection.h"
+#include "x11/ModeLine.h"
+#include "x11/RandRScreen.h"
+#include "x11/TrialGuard.h"
+#include "x11/XConnection.h"
 
 #include <OS.h>
 

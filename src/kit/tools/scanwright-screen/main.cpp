@@ -7,8 +7,8 @@
 
 #include <Screen.h>
 #include <ScreenDriver.h>
-#include <randr/LoginMode.h>
-#include <virtual/VirtualScreenDriver.h>
+#include <x11/LoginMode.h>
+#include <headless/VirtualScreenDriver.h>
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,6 @@
 #include "KitCommand.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -28,14 +29,8 @@ std::string executable_directory()
 	return executable.substr(0, executable.rfind('/'));
 }
 
-}  // namespace
-
-std::string find_kit_command(const char* name)
+std::string find_on_path(const char* name)
 {
-	std::string directory = executable_directory();
-	if (!directory.empty() && is_executable_file(directory + "/" + name))
-		return directory + "/" + name;
-
 	const char* path = getenv("PATH");
 	for (std::string_view rest = path != nullptr ? path : ""; !rest.empty();) {
 		const size_t colon = rest.find(':');
@@ -48,6 +43,40 @@ std::string find_kit_command(const char* name)
 			return candidate;
 	}
 	return {};
+}
+
+std::string find_in(const std::string& directory, const char* name)
+{
+	if (!directory.empty() && is_executable_file(directory + "/" + name))
+		return directory + "/" + name;
+	return {};
+}
+
+}  // namespace
+
+std::string find_kit_command(const char* name)
+{
+	std::string command = find_in(executable_directory(), name);
+	return command.empty() ? find_on_path(name) : command;
+}
+
+std::string find_login_command(const char* name)
+{
+	return find_login_command(name, executable_directory());
+}
+
+std::string find_login_command(const char* name, const std::string& programDirectory)
+{
+	std::string command = find_on_path(name);
+	if (!command.empty())
+		return command;
+	command = find_in(programDirectory, name);
+	if (!command.empty()) {
+		fprintf(stderr, "scanwright: the mode kept for login is set by %s, which is not installed "
+			"on PATH: cleaning or moving that build tree stops it from being set at login\n",
+			command.c_str());
+	}
+	return command;
 }
 
 }  // namespace kit

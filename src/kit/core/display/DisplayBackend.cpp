@@ -1,8 +1,8 @@
 // Chooses the process's display backend once.
 #include "DisplayBackend.h"
 
-#include "HeadlessBackend.h"
-#include "x11/X11Backend.h"
+#include <headless/HeadlessBackend.h>
+#include <x11/X11Backend.h>
 
 #include <cstdio>
 #include <cstdlib>

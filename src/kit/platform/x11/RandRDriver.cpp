@@ -148,7 +148,7 @@ void RandRDriver::NoteDesktopReached()
 status_t RandRDriver::KeepForLogin(const display_timing& timing)
 {
 	LoginMode login;
-	status_t status = login.Save(timing, find_kit_command(kScreenCommand));
+	status_t status = login.Save(timing, find_login_command(kScreenCommand));
 	if (status != B_OK)
 		fprintf(stderr, "scanwright: %s\n", login.LastError().c_str());
 	return status;

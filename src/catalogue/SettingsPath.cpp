@@ -1,0 +1,3 @@
+#include "catalogue/SettingsPath.h"
+
+char* settings = nullptr;
