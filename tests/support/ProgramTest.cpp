@@ -74,7 +74,11 @@ bool ProgramTest::StartProgram()
 		ADD_FAILURE() << "no main window; the program says: " << program->StandardError();
 		return false;
 	}
-	return Settle();
+	if (!Settle())
+		return false;
+	// The window is kept on the screen with its frame: the model's controls go where it went.
+	model->Window()->MoveTo(client->Frame(mainWindow).LeftTop());
+	return true;
 }
 
 bool ProgramTest::Settle(Window window)
@@ -115,14 +119,7 @@ void ProgramTest::ReplaceText(BTextControl* control, const std::string& text)
 void ProgramTest::ChooseMenuItem(BMenuField* field, int steps)
 {
 	ClickAt(model->Menu(field));
-	// The click has been seen to wait in the program until its connection brings something
-	// more (under heavy load; see XClient::Ping): a ping then gets it handled.
-	Window popUp = None;
-	for (int attempt = 0; attempt < 10 && popUp == None; attempt++) {
-		popUp = client->WaitForPopUp(program->Pid(), kit::testing::kXWaitTimeoutMs / 10);
-		if (popUp == None)
-			Settle();
-	}
+	Window popUp = client->WaitForPopUp(program->Pid());
 	ASSERT_NE(popUp, None) << "the menu of \"" << field->Name() << "\" did not open; the "
 		"program says: " << program->StandardError();
 	input->Key("Home");
@@ -143,15 +140,8 @@ Window ProgramTest::Apply()
 {
 	BPoint apply = model->Middle(model->Window()->apply_button);
 	input->Click(static_cast<int>(std::lround(apply.x)), static_cast<int>(std::lround(apply.y)));
-	// As in ChooseMenuItem; the main window is busy once the question is up, so it is poked
-	// rather than pinged.
-	Window question = None;
-	for (int attempt = 0; attempt < 10 && question == None; attempt++) {
-		question = client->WaitForWindow(kQuestionTitle, program->Pid(),
-			kit::testing::kXWaitTimeoutMs / 10);
-		if (question == None)
-			client->Poke(mainWindow);
-	}
+	// The main window is busy once the question is up, so it cannot answer a ping.
+	Window question = client->WaitForWindow(kQuestionTitle, program->Pid());
 	EXPECT_NE(question, None) << "no question after Apply: " << program->StandardError();
 	return question;
 }

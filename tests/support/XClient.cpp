@@ -176,7 +176,6 @@ bool XClient::Ping(Window window, int timeoutMs)
 {
 	Display* display = Get();
 	const X11Atoms& atoms = fConnection->Atoms();
-	const unsigned long first = fNextPing;
 	{
 		X11ErrorTrap trap(display);
 		XSelectInput(display, window, PropertyChangeMask | StructureNotifyMask);
@@ -190,12 +189,8 @@ bool XClient::Ping(Window window, int timeoutMs)
 	}
 	if (!SendPing(window))
 		return false;
-	// Under heavy load the program has been seen to leave a ping unread until its connection
-	// brings something more; a fresh ping every so often gets it read. Any of this call's pings
-	// answered means the window was idle after everything sent before the first.
-	constexpr int kResendMs = 2000;
+	const unsigned long sequence = fNextPing - 1;
 	const long long deadline = NowMs() + timeoutMs;
-	long long resend = NowMs() + kResendMs;
 	for (;;) {
 		XEvent event{};
 		while (XCheckWindowEvent(display, window, PropertyChangeMask | StructureNotifyMask,
@@ -207,26 +202,15 @@ bool XClient::Ping(Window window, int timeoutMs)
 				continue;
 			std::vector<long> answer = ReadProperty32(display, window, atoms.pingAnswer,
 				XA_CARDINAL);
-			if (answer.size() == 1 && static_cast<unsigned long>(answer[0]) >= first
-				&& static_cast<unsigned long>(answer[0]) < fNextPing)
+			if (answer.size() == 1 && static_cast<unsigned long>(answer[0]) == sequence)
 				return true;
 		}
 		const long long now = NowMs();
 		if (now >= deadline)
 			return false;
-		if (now >= resend) {
-			if (!SendPing(window))
-				return false;
-			resend = now + kResendMs;
-		}
 		pollfd pfd{fConnection->Fd(), POLLIN, 0};
-		poll(&pfd, 1, static_cast<int>(std::min(deadline, resend) - now));
+		poll(&pfd, 1, static_cast<int>(deadline - now));
 	}
-}
-
-void XClient::Poke(Window window)
-{
-	SendPing(window);
 }
 
 bool XClient::SendPing(Window window)
@@ -318,6 +302,21 @@ std::vector<std::string> XClient::AtomProperty(Window window, const char* name) 
 			XFree(text);
 	}
 	return names;
+}
+
+Time XClient::ServerTime()
+{
+	Display* display = Get();
+	Window clock = XCreateSimpleWindow(display, Root(), 0, 0, 1, 1, 0, 0, 0);
+	XSelectInput(display, clock, PropertyChangeMask);
+	Atom atom = XInternAtom(display, "SCANWRIGHT_TEST_TIME", False);
+	// Appending nothing changes nothing but makes the server report the time.
+	XChangeProperty(display, clock, atom, XA_INTEGER, 8, PropModeAppend, nullptr, 0);
+	XEvent event{};
+	XWindowEvent(display, clock, PropertyChangeMask, &event);
+	XDestroyWindow(display, clock);
+	XFlush(display);
+	return event.xproperty.time;
 }
 
 Window XClient::Focus() const

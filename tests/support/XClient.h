@@ -48,9 +48,6 @@ public:
 	// Sends `window` a ping and waits for its answer: true once the window has handled every
 	// event and message that came before, false on timeout or when the window went away.
 	bool Ping(Window window, int timeoutMs = kXWaitTimeoutMs);
-	// Sends `window` a ping without waiting for the answer, for a window that is busy: the
-	// event still gets the program to read its connection (see Ping).
-	void Poke(Window window);
 
 	bool IsMapped(Window window) const;
 	// The window's inside (without any border) in root coordinates, inclusive.
@@ -64,6 +61,8 @@ public:
 	std::vector<std::string> AtomProperty(Window window, const char* name) const;
 	// The window that has the keyboard focus (None, PointerRoot as X reports them).
 	Window Focus() const;
+	// The server's time now, as an event sent now would carry it.
+	Time ServerTime();
 	// The mapped top-level windows (a window manager's frames among them) from bottom to top, as
 	// the server stacks them.
 	std::vector<Window> Stacking() const;

@@ -91,6 +91,7 @@ public:
 
 	// Nothing arrives from outside: input comes through the window's queue.
 	void DispatchEvents() override {}
+	bool PrepareToWait() override { return false; }
 
 	std::unique_ptr<BackendSurface> CreatePopUp(BRect frame) override
 	{

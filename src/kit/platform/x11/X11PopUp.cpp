@@ -37,7 +37,6 @@ X11PopUp::~X11PopUp()
 	fCanvas.reset();
 	XDestroyWindow(fOwner.Connection().Get(), fWindow);
 	XFlush(fOwner.Connection().Get());
-	fOwner.WakeIfEventsQueued();
 }
 
 void X11PopUp::Show()
@@ -65,13 +64,11 @@ void X11PopUp::MoveTo(BPoint leftTop)
 	XMoveWindow(fOwner.Connection().Get(), fWindow, static_cast<int>(fFrame.left),
 		static_cast<int>(fFrame.top));
 	XFlush(fOwner.Connection().Get());
-	fOwner.WakeIfEventsQueued();
 }
 
 void X11PopUp::Present(cairo_surface_t* image, std::span<const BRect> dirty)
 {
 	fCanvas->Present(image, dirty);
-	fOwner.WakeIfEventsQueued();
 }
 
 }  // namespace kit

@@ -2,6 +2,7 @@
 
 #include "X11ErrorTrap.h"
 #include "X11Ping.h"
+#include "X11Placement.h"
 #include "X11PopUp.h"
 
 #include <InterfaceDefs.h>
@@ -14,8 +15,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace kit {
@@ -50,7 +49,7 @@ BRect PixelFrame(BRect frame)
 Window CreateContentWindow(X11Connection& connection, BRect frame)
 {
 	XSetWindowAttributes attributes{};
-	// No background: the kit paints every exposed pixel, so the server need not clear first.
+	// No background until the canvas holds a whole image (X11Canvas.h): nothing to clear first.
 	attributes.background_pixmap = None;
 	attributes.bit_gravity = NorthWestGravity;
 	attributes.event_mask = kContentEvents;
@@ -112,17 +111,10 @@ X11Window::X11Window(std::shared_ptr<X11WindowList> topLevels,
 	fSelections(*fConnection, fWindow)
 {
 	SetProperties(params);
+	if (params.modalToAll)
+		fShield = std::make_unique<X11ModalShield>(*fConnection, fWindow, fTopLevels);
 	if (fKind == WindowKind::Normal)
 		fTopLevels->Add(fWindow);
-
-	fWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-	fWaitFd = epoll_create1(EPOLL_CLOEXEC);
-	epoll_event watch{};
-	watch.events = EPOLLIN;
-	watch.data.fd = fConnection->Fd();
-	epoll_ctl(fWaitFd, EPOLL_CTL_ADD, fConnection->Fd(), &watch);
-	watch.data.fd = fWakeFd;
-	epoll_ctl(fWaitFd, EPOLL_CTL_ADD, fWakeFd, &watch);
 	XFlush(fConnection->Get());
 }
 
@@ -130,11 +122,10 @@ X11Window::~X11Window()
 {
 	if (fKind == WindowKind::Normal)
 		fTopLevels->Remove(fWindow);
+	fShield.reset();
 	fCanvas.reset();
 	XDestroyWindow(fConnection->Get(), fWindow);
 	XFlush(fConnection->Get());
-	close(fWaitFd);
-	close(fWakeFd);
 }
 
 void X11Window::SetProperties(const WindowParams& params)
@@ -202,14 +193,16 @@ void X11Window::SetIdentity(Window window, Atom type)
 void X11Window::Show()
 {
 	fShown = true;
+	KeepOnScreen();
 	// Without a window manager nobody gives a new window the keyboard; it takes it itself
 	// once it is mapped, as a window manager with click-to-focus would give it.
 	if ((fFlags & B_AVOID_FOCUS) == 0 && !fConnection->HasWindowManager())
 		RaiseAndFocus();
 	else
 		XMapRaised(fConnection->Get(), fWindow);
+	if (fShield != nullptr)
+		fShield->Raise();
 	XFlush(fConnection->Get());
-	WakeIfEventsQueued();
 }
 
 void X11Window::Hide()
@@ -218,6 +211,8 @@ void X11Window::Hide()
 	fShown = false;
 	fFocusOnMap = false;
 	XWithdrawWindow(display, fWindow, DefaultScreen(display));
+	if (fShield != nullptr)
+		fShield->Lower();
 	// A dialog that goes hands the keyboard back to the window it belonged to, which is what a
 	// window manager would do.
 	if (fKind == WindowKind::Modal && fFocused && !fConnection->HasWindowManager()) {
@@ -227,7 +222,6 @@ void X11Window::Hide()
 			XSetInputFocus(display, leader, RevertToParent, CurrentTime);
 	}
 	XFlush(display);
-	WakeIfEventsQueued();
 }
 
 void X11Window::MoveTo(BPoint leftTop)
@@ -237,20 +231,17 @@ void X11Window::MoveTo(BPoint leftTop)
 	XMoveWindow(fConnection->Get(), fWindow, static_cast<int>(moved.left),
 		static_cast<int>(moved.top));
 	XFlush(fConnection->Get());
-	WakeIfEventsQueued();
 }
 
 void X11Window::Present(cairo_surface_t* image, std::span<const BRect> dirty)
 {
 	fCanvas->Present(image, dirty);
-	WakeIfEventsQueued();
 }
 
 void X11Window::SetTitle(const char* title)
 {
 	SetTitleProperties(*fConnection, fWindow, title != nullptr ? title : "");
 	XFlush(fConnection->Get());
-	WakeIfEventsQueued();
 }
 
 void X11Window::Activate()
@@ -262,7 +253,17 @@ void X11Window::Activate()
 	else
 		RaiseAndFocus();
 	XFlush(fConnection->Get());
-	WakeIfEventsQueued();
+}
+
+void X11Window::KeepOnScreen()
+{
+	const BPoint place = place_on_screen(fFrame, frame_extents(*fConnection, fWindow),
+		x_screen_frame(*fConnection));
+	if (place == fFrame.LeftTop())
+		return;
+	fFrame.OffsetTo(place);
+	XMoveWindow(fConnection->Get(), fWindow, static_cast<int>(place.x), static_cast<int>(place.y));
+	fSink.FrameMoved(place);
 }
 
 void X11Window::RaiseAndFocus()
@@ -298,22 +299,18 @@ void X11Window::TakeFocus()
 
 std::unique_ptr<BackendSurface> X11Window::CreatePopUp(BRect frame)
 {
-	auto popUp = std::make_unique<X11PopUp>(*this, PixelFrame(frame));
-	WakeIfEventsQueued();
-	return popUp;
+	return std::make_unique<X11PopUp>(*this, PixelFrame(frame));
 }
 
 void X11Window::SetSelectionText(Selection which, const std::string& text)
 {
 	fSelections.Own(which, text, fLastTime);
 	XFlush(fConnection->Get());
-	WakeIfEventsQueued();
 }
 
 void X11Window::RequestSelectionText(Selection which)
 {
 	fSelections.Request(which, fLastTime);
-	WakeIfEventsQueued();
 }
 
 void X11Window::SyncDone(uint64 token)
@@ -326,7 +323,6 @@ void X11Window::SyncDone(uint64 token)
 	XChangeProperty(display, window, fConnection->Atoms().pingAnswer, XA_CARDINAL, 32,
 		PropModeReplace, reinterpret_cast<unsigned char*>(&sequence), 1);
 	trap.Sync();
-	WakeIfEventsQueued();
 }
 
 void X11Window::PopUpCreated(X11PopUp* popUp)
@@ -368,13 +364,9 @@ bool X11Window::PopUpShown(X11PopUp* popUp)
 			|| pointer == GrabInvalidTime || keyboard == GrabInvalidTime)
 			break;
 	}
-	if (!grabbed) {
-		// A menu that cannot hold the pointer would miss the click that closes it.
+	// A menu that cannot hold the pointer would miss the click that closes it.
+	if (!grabbed)
 		fDismissed.push_back(popUp);
-		uint64 one = 1;
-		(void)write(fWakeFd, &one, sizeof one);
-	}
-	WakeIfEventsQueued();
 	return grabbed;
 }
 
@@ -391,25 +383,22 @@ void X11Window::PopUpHidden(X11PopUp* popUp)
 		PopUpShown(newest);
 	}
 	XFlush(display);
-	WakeIfEventsQueued();
 }
 
-void X11Window::WakeIfEventsQueued()
+bool X11Window::PrepareToWait()
 {
-	// QueuedAfterReading, not QueuedAlready: under Xlib on XCB, events read while waiting for a
-	// reply may still wait in XCB's buffer rather than Xlib's queue, and the socket is empty.
-	if (XEventsQueued(fConnection->Get(), QueuedAfterReading) > 0) {
-		uint64 one = 1;
-		(void)write(fWakeFd, &one, sizeof one);
-	}
+	Display* display = fConnection->Get();
+	XFlush(display);
+	// Xlib reads what the server has sent whenever it talks to it (XCB watches the socket for
+	// input while it writes, and a flush goes on to read): events read so far, by this flush or
+	// any call before, have left the socket and would not wake the wait. QueuedAfterReading
+	// reads the rest into the queue too and writes nothing, so nothing is read after it.
+	return !fDismissed.empty() || XEventsQueued(display, QueuedAfterReading) > 0;
 }
 
 void X11Window::DispatchEvents()
 {
 	Display* display = fConnection->Get();
-	uint64 count = 0;
-	(void)read(fWakeFd, &count, sizeof count);
-
 	std::vector<X11PopUp*> dismissed;
 	dismissed.swap(fDismissed);
 	for (X11PopUp* popUp : dismissed) {
@@ -423,10 +412,12 @@ void X11Window::DispatchEvents()
 		XEvent event{};
 		XNextEvent(display, &event);
 		NoteTime(event);
+		if (fShield != nullptr ? fShield->Handle(event)
+							   : held_back_by_modal(*fTopLevels, fConnection->Atoms(), event))
+			continue;
 		if (event.type >= 0 && event.type < LASTEvent && handlers[event.type] != nullptr)
 			(this->*handlers[event.type])(event);
 	}
-	XFlush(display);
 }
 
 const std::array<X11Window::Handler, LASTEvent>& X11Window::Handlers()
@@ -450,6 +441,8 @@ const std::array<X11Window::Handler, LASTEvent>& X11Window::Handlers()
 		handlers[SelectionRequest] = &X11Window::HandleSelection;
 		handlers[SelectionClear] = &X11Window::HandleSelection;
 		handlers[SelectionNotify] = &X11Window::HandleSelection;
+		// The chunks of a paste that comes in increments.
+		handlers[PropertyNotify] = &X11Window::HandleSelection;
 		return handlers;
 	}();
 	return table;

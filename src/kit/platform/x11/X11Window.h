@@ -9,6 +9,7 @@
 #include "X11Canvas.h"
 #include "X11Connection.h"
 #include "X11Input.h"
+#include "X11ModalShield.h"
 #include "X11Selections.h"
 #include "X11WindowList.h"
 
@@ -37,8 +38,9 @@ public:
 
 	void SetTitle(const char* title) override;
 	void Activate() override;
-	int EventFd() const override { return fWaitFd; }
+	int EventFd() const override { return fConnection->Fd(); }
 	void DispatchEvents() override;
+	bool PrepareToWait() override;
 	std::unique_ptr<BackendSurface> CreatePopUp(BRect frame) override;
 	void SetSelectionText(Selection which, const std::string& text) override;
 	void RequestSelectionText(Selection which) override;
@@ -55,10 +57,6 @@ public:
 	// refused it.
 	bool PopUpShown(X11PopUp* popUp);
 	void PopUpHidden(X11PopUp* popUp);
-	// Xlib may read events while it waits for a reply or for room to write; those events sit
-	// in its queue (or XCB's), where polling the socket cannot see them. Every call that talks
-	// to the server ends with this, which makes EventFd readable when such events wait.
-	void WakeIfEventsQueued();
 
 private:
 	using Handler = void (X11Window::*)(const XEvent& event);
@@ -83,6 +81,8 @@ private:
 	void NoteTime(const XEvent& event);
 	void SetProperties(const WindowParams& params);
 	void RequestActivation();
+	// Moves the window, before it is mapped, so that it lies on the X screen with its frame.
+	void KeepOnScreen();
 	// Maps and raises the window and gives it the keyboard once it is mapped.
 	void RaiseAndFocus();
 
@@ -96,6 +96,8 @@ private:
 	std::unique_ptr<X11Canvas> fCanvas;
 	X11Input fInput;
 	X11Selections fSelections;
+	// Only for a window of modal-all feel.
+	std::unique_ptr<X11ModalShield> fShield;
 	std::vector<X11PopUp*> fPopUps;
 	std::vector<X11PopUp*> fShownPopUps;
 	std::vector<X11PopUp*> fDismissed;
@@ -107,9 +109,6 @@ private:
 	// The server time of the last event seen: selections are owned and asked for at the time
 	// of the input that caused it.
 	Time fLastTime = CurrentTime;
-
-	int fWakeFd = -1;
-	int fWaitFd = -1;
 };
 
 }  // namespace kit

@@ -170,6 +170,9 @@ bool X11BackendTest::PumpUntil(kit::BackendWindow& window, const std::function<b
 			return true;
 		if (NowMs() >= deadline)
 			return false;
+		if (window.PrepareToWait())
+			continue;
+		// `done` may wait on another client; the wait looks again now and then.
 		pollfd pfd{window.EventFd(), POLLIN, 0};
 		poll(&pfd, 1, 10);
 	}

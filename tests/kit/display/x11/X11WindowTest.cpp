@@ -14,7 +14,6 @@
 
 #include <cstring>
 
-#include <poll.h>
 #include <unistd.h>
 
 using kit::testing::CairoImage;
@@ -188,6 +187,9 @@ TEST_F(X11BackendTest, PresentShowsTheDirtyPartOfTheKitsImage)
 	cairo_fill(cr);
 	cairo_destroy(cr);
 	window->Present(image.get(), BRect(0, 0, 99, 49));
+	// The server takes requests from the window's connection and from the test's in no set
+	// order; the ping's answer comes behind the image.
+	ASSERT_TRUE(Settle(*window, handle));
 
 	CairoImage shot = kit::testing::CaptureWindow(client->Get(), handle);
 	ASSERT_NE(shot, nullptr);
@@ -202,6 +204,7 @@ TEST_F(X11BackendTest, PresentShowsTheDirtyPartOfTheKitsImage)
 	cairo_paint(cr);
 	cairo_destroy(cr);
 	window->Present(image.get(), BRect(0, 0, 9, 9));
+	ASSERT_TRUE(Settle(*window, handle));
 	shot = kit::testing::CaptureWindow(client->Get(), handle);
 	ASSERT_NE(shot, nullptr);
 	EXPECT_EQ(kit::testing::CompareImages(shot.get(), image.get()).differingPixels,
@@ -217,6 +220,7 @@ TEST_F(X11BackendTest, PresentShowsTheDirtyPartOfTheKitsImage)
 	cairo_destroy(cr);
 	const BRect rects[] = {BRect(50, 20, 69, 34), BRect(80, 40, 89, 44)};
 	window->Present(image.get(), rects);
+	ASSERT_TRUE(Settle(*window, handle));
 	shot = kit::testing::CaptureWindow(client->Get(), handle);
 	ASSERT_NE(shot, nullptr);
 	EXPECT_EQ(kit::testing::CompareImages(shot.get(), image.get()).differingPixels,
@@ -234,32 +238,6 @@ TEST_F(X11BackendTest, ExposedAreasAreReportedForRepainting)
 	ASSERT_TRUE(PumpUntil(*window, [&] { return !sink.Of(SinkEvent::Exposed).empty(); }));
 	EXPECT_EQ(sink.Of(SinkEvent::Exposed)[0].rect, BRect(20, 30, 59, 39));
 	EXPECT_EQ(sink.Of(SinkEvent::Exposed)[0].surface, window.get());
-}
-
-// Events that Xlib reads while it waits for a reply never make the socket readable again; the
-// window's descriptor must say so anyway, or the loop would sleep on them.
-TEST_F(X11BackendTest, EventsReadDuringARoundTripWakeTheLoop)
-{
-	auto window = MakeWindow(BRect(0, 0, 99, 99), kit::WindowKind::Normal, "Waking");
-	Window handle = ShowAndFind(*window, "Waking");
-	window->DispatchEvents();
-
-	XEvent ping{};
-	ping.xclient.type = ClientMessage;
-	ping.xclient.window = handle;
-	ping.xclient.message_type = XInternAtom(client->Get(), "_SCANWRIGHT_PING", False);
-	ping.xclient.format = 32;
-	ping.xclient.data.l[0] = 77;
-	XSendEvent(client->Get(), handle, False, NoEventMask, &ping);
-	XSync(client->Get(), False);
-	// Taking the clipboard asks the server who owns it: the reply comes behind the ping.
-	window->SetSelectionText(kit::Selection::Clipboard, "x");
-
-	pollfd pfd{window->EventFd(), POLLIN, 0};
-	EXPECT_EQ(poll(&pfd, 1, 0), 1);
-	window->DispatchEvents();
-	ASSERT_EQ(sink.Of(SinkEvent::Sync).size(), 1u);
-	EXPECT_EQ(sink.Of(SinkEvent::Sync)[0].token & 0xffffffffu, 77u);
 }
 
 TEST_F(X11BackendTest, PingIsAnsweredOnTheWindowItWasSentTo)
@@ -312,6 +290,7 @@ TEST_F(X11Depth16Test, PresentConvertsToTheScreensVisual)
 	cairo_fill(cr);
 	cairo_destroy(cr);
 	window->Present(image.get(), BRect(0, 0, 63, 31));
+	ASSERT_TRUE(Settle(*window, handle));
 
 	CairoImage shot = kit::testing::CaptureWindow(client->Get(), handle);
 	ASSERT_NE(shot, nullptr);
