@@ -15,7 +15,6 @@
 #include <Screen.h>
 #include <ScreenDriver.h>
 #include <x11/LoginMode.h>
-#include <x11/ModeLine.h>
 #include <x11/RandRDriver.h>
 
 #include <csignal>
@@ -77,14 +76,6 @@ std::vector<std::string> children_of(pid_t pid)
 			names.push_back(line.substr(open + 1, close - open - 1));
 	}
 	return names;
-}
-
-std::string read_text(const std::string& path)
-{
-	std::ifstream file(path);
-	std::stringstream text;
-	text << file.rdbuf();
-	return text.str();
 }
 
 }  // namespace
@@ -178,9 +169,8 @@ protected:
 	std::unique_ptr<kit::testing::WindowManager> manager;
 };
 
-// Left alone, the question reverts every workspace. Each desktop's mode was saved before the
-// switch reached it, so every one of them is put back to the start mode, and that is what the
-// screen shows, and what is kept for login, as Revert on all workspaces does.
+// Left alone, the question reverts every workspace: the trial held the mode from before, so
+// the start mode is what the screen shows again, and nothing is kept for login.
 TEST_F(ApplyOnXorg, AllWorkspacesLeftAloneComeBackToTheStartMode)
 {
 	Window question = ApplyPreset(kAllWorkspaces);
@@ -194,9 +184,8 @@ TEST_F(ApplyOnXorg, AllWorkspacesLeftAloneComeBackToTheStartMode)
 	EXPECT_TRUE(report.Named("scanwright-").empty());
 	EXPECT_EQ(CurrentDesktop(), kStartDesktop);
 	EXPECT_EQ(children_of(program->Pid()), std::vector<std::string>{}) << "the trial is over";
-	std::string kept = read_text(kit::LoginMode().ModePath());
-	EXPECT_NE(kept.find("\nmode " + kit::format_mode_line(StartMode().timing) + "\n"),
-		std::string::npos) << kept;
+	EXPECT_FALSE(std::filesystem::exists(kit::LoginMode().ModePath()));
+	EXPECT_FALSE(std::filesystem::exists(kit::LoginMode().AutostartPath()));
 }
 
 // Kept, the preset stays on every workspace: the guard is gone, so nothing puts the old mode

@@ -74,9 +74,12 @@ TEST_F(RandRTest, NoModeIsTriedWithoutTheGuard)
 	std::string path = getenv("PATH");
 	setenv("PATH", "/nonexistent", 1);
 	{
-		BScreen screen(B_MAIN_SCREEN_ID);
+		BScreenTrial trial;
+		ASSERT_EQ(trial.InitCheck(), B_OK);
 		display_mode mode = preset_640x480();
-		EXPECT_EQ(screen.SetMode(&mode), B_ENTRY_NOT_FOUND);
+		EXPECT_EQ(trial.SetMode(&mode), B_ENTRY_NOT_FOUND);
+		EXPECT_NE(std::string(trial.RefusalReason()).find("scanwright-screen-guard is neither "
+			"beside the program nor on PATH"), std::string::npos) << trial.RefusalReason();
 	}
 	setenv("PATH", path.c_str(), 1);
 	EXPECT_EQ(summarize(read_xrandr()), before);

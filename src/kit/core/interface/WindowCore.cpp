@@ -4,6 +4,7 @@
 #include "MenuTracker.h"
 #include "ModalGate.h"
 #include "Painter.h"
+#include "WindowPlaces.h"
 
 #include <AppDefs.h>
 #include <Button.h>
@@ -65,10 +66,12 @@ WindowCore::WindowCore(BWindow& window, BRect frame, const char* title, WindowKi
 {
 	fRoot->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	fRoot->fWindow = &window;
+	NoteWindowFrame(this, fFrame);
 }
 
 WindowCore::~WindowCore()
 {
+	ForgetWindowFrame(this);
 	DestroyViews();
 	fBackend.reset();
 	ReleaseGate();
@@ -128,6 +131,7 @@ void WindowCore::MoveTo(BPoint leftTop)
 	if (leftTop == fFrame.LeftTop())
 		return;
 	fFrame.OffsetTo(leftTop);
+	NoteWindowFrame(this, fFrame);
 	fBackendMoved = true;
 	StateChanged();
 }
@@ -608,13 +612,26 @@ void WindowCore::OpenMenu(BMenuField* field, bool byKeyboard)
 	field->Invalidate();
 }
 
+void WindowCore::OpenPopUp(BMenu* menu, BPoint screenWhere, bool byKeyboard)
+{
+	CloseMenu();
+	if (menu == nullptr || menu->CountItems() == 0 || !fShown)
+		return;
+	BPoint pointer = screenWhere - fFrame.LeftTop();
+	if (fCurrentInput != nullptr)
+		fCurrentInput->FindPoint("where", &pointer);
+	fMouseView = nullptr;
+	fTracker = std::make_unique<MenuTracker>(*this, menu, screenWhere, byKeyboard, pointer);
+}
+
 void WindowCore::CloseMenu()
 {
 	if (fTracker == nullptr)
 		return;
 	BMenuField* field = fTracker->Field();
 	fTracker.reset();
-	field->Invalidate();
+	if (field != nullptr)
+		field->Invalidate();
 }
 
 void WindowCore::FinishMenuIfDone()
@@ -655,6 +672,7 @@ void WindowCore::SetSelectionText(Selection which, const std::string& text)
 void WindowCore::RequestPaste(BView* requester, Selection which)
 {
 	fPasteView = requester->fSerial;
+	fPasteReply = 0;
 	if (BackendWindow* backend = Backend())
 		backend->RequestSelectionText(which);
 }
@@ -790,6 +808,7 @@ void WindowCore::FocusEvent(bool focused)
 void WindowCore::FrameMoved(BPoint leftTop)
 {
 	fFrame.OffsetTo(leftTop);
+	NoteWindowFrame(this, fFrame);
 }
 
 void WindowCore::PopUpDismissed(BackendSurface& popUp)
@@ -798,8 +817,24 @@ void WindowCore::PopUpDismissed(BackendSurface& popUp)
 		CloseMenu();
 }
 
+void WindowCore::RequestSelectionText(Selection which, uint32 what)
+{
+	fPasteView = 0;
+	fPasteReply = what;
+	if (BackendWindow* backend = Backend())
+		backend->RequestSelectionText(which);
+}
+
 void WindowCore::SelectionText(Selection, bool found, const std::string& text)
 {
+	if (fPasteReply != 0) {
+		BMessage reply(fPasteReply);
+		fPasteReply = 0;
+		reply.AddBool("found", found);
+		reply.AddString("text", text);
+		fWindow.PostMessage(&reply);
+		return;
+	}
 	BMessage paste(kMsgPaste);
 	paste.AddBool("found", found);
 	paste.AddString("text", text);

@@ -1,9 +1,12 @@
 #include "RandRScreen.h"
 
 #include "RandRModes.h"
+#include "OutputChoice.h"
 #include "XConnection.h"
 #include "XErrorTrap.h"
 #include "XwaylandSignals.h"
+
+#include "WindowPlaces.h"
 
 #include <X11/Xlib-xcb.h>
 #include <xcb/randr.h>
@@ -182,6 +185,19 @@ status_t RandRScreen::GetMode(display_mode* mode)
 	return B_OK;
 }
 
+status_t RandRScreen::GetFrame(BRect* frame)
+{
+	display_mode mode;
+	status_t status = GetMode(&mode);
+	if (status != B_OK)
+		return status;
+	const float left = mode.h_display_start;
+	const float top = mode.v_display_start;
+	*frame = BRect(left, top, left + mode.timing.h_display - 1.0f,
+		top + mode.timing.v_display - 1.0f);
+	return B_OK;
+}
+
 status_t RandRScreen::SetMode(const display_timing& timing)
 {
 	if (!fConnection.IsOpen() || !fHasRandR)
@@ -230,12 +246,23 @@ status_t RandRScreen::Read(Snapshot& state, RROutput only)
 	const XRRScreenResources& resources = *state.resources;
 	RROutput primary = XRRGetOutputPrimary(display, root);
 	std::vector<RROutput> candidates;
-	if (primary != None)
-		candidates.push_back(primary);
-	candidates.insert(candidates.end(), resources.outputs, resources.outputs + resources.noutput);
+	if (only != None) {
+		candidates.push_back(only);
+	} else if (!fOutputName.empty()) {
+		RROutput named = MeantOutput(resources, primary);
+		if (named == None)
+			return Fail(B_ENTRY_NOT_FOUND, "the output " + fOutputName + " shows nothing");
+		candidates.push_back(named);
+	} else {
+		RROutput meant = main_window_frame() ? MeantOutput(resources, primary) : None;
+		if (meant != None)
+			candidates.push_back(meant);
+		if (primary != None)
+			candidates.push_back(primary);
+		candidates.insert(candidates.end(), resources.outputs,
+			resources.outputs + resources.noutput);
+	}
 	for (RROutput output : candidates) {
-		if (only != None && output != only)
-			continue;
 		OutputInfo info(XRRGetOutputInfo(display, state.resources.get(), output));
 		if (info == nullptr || info->connection != RR_Connected || info->crtc == None)
 			continue;
@@ -265,6 +292,69 @@ status_t RandRScreen::Read(Snapshot& state, RROutput only)
 		return Fail(status, "cannot read the screen: " + trap.Describe());
 	if (state.mode == nullptr)
 		return Fail(B_ERROR, "no connected output shows a mode");
+	return B_OK;
+}
+
+// The output named by UseOutput, else the one that shows the larger part of the main window
+// (choose_output); None when no connected output qualifies. Every output and CRTC is asked for
+// before the first reply is read: two round trips for the walk.
+RROutput RandRScreen::MeantOutput(const XRRScreenResources& resources, RROutput primary)
+{
+	Display* display = fConnection.XDisplay();
+	xcb_connection_t* connection = XGetXCBConnection(display);
+	std::vector<xcb_randr_get_output_info_cookie_t> cookies;
+	cookies.reserve(static_cast<size_t>(resources.noutput));
+	for (int i = 0; i < resources.noutput; i++) {
+		cookies.push_back(xcb_randr_get_output_info(connection,
+			static_cast<xcb_randr_output_t>(resources.outputs[i]),
+			static_cast<xcb_timestamp_t>(resources.configTimestamp)));
+	}
+	std::vector<CrtcPlace> crtcs = read_crtcs(display, resources);
+
+	std::vector<OutputPlace> places;
+	std::vector<RROutput> ids;
+	for (size_t i = 0; i < cookies.size(); i++) {
+		xcb_generic_error_t* error = nullptr;
+		xcb_randr_get_output_info_reply_t* reply =
+			xcb_randr_get_output_info_reply(connection, cookies[i], &error);
+		free(error);
+		if (reply == nullptr)
+			continue;
+		std::string name(reinterpret_cast<const char*>(xcb_randr_get_output_info_name(reply)),
+			static_cast<size_t>(xcb_randr_get_output_info_name_length(reply)));
+		bool connected = reply->connection == XCB_RANDR_CONNECTION_CONNECTED;
+		RRCrtc crtc = reply->crtc;
+		free(reply);
+		const CrtcPlace* place = nullptr;
+		for (int c = 0; c < resources.ncrtc && place == nullptr; c++) {
+			if (resources.crtcs[c] == crtc && crtcs[static_cast<size_t>(c)].read
+				&& crtcs[static_cast<size_t>(c)].mode != None)
+				place = &crtcs[static_cast<size_t>(c)];
+		}
+		if (!connected || place == nullptr)
+			continue;
+		if (!fOutputName.empty()) {
+			if (name == fOutputName)
+				return resources.outputs[i];
+			continue;
+		}
+		places.push_back({name, resources.outputs[i] == primary, place->x, place->y,
+			place->width, place->height});
+		ids.push_back(resources.outputs[i]);
+	}
+	if (!fOutputName.empty())
+		return None;
+	std::optional<size_t> chosen = choose_output(places, main_window_frame());
+	return chosen ? ids[*chosen] : None;
+}
+
+status_t RandRScreen::CurrentOutput(std::string* name)
+{
+	Snapshot state;
+	status_t status = Read(state);
+	if (status != B_OK)
+		return status;
+	*name = std::string(state.outputInfo->name, static_cast<size_t>(state.outputInfo->nameLen));
 	return B_OK;
 }
 

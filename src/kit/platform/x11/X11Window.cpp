@@ -441,6 +441,8 @@ const std::array<X11Window::Handler, LASTEvent>& X11Window::Handlers()
 		handlers[SelectionRequest] = &X11Window::HandleSelection;
 		handlers[SelectionClear] = &X11Window::HandleSelection;
 		handlers[SelectionNotify] = &X11Window::HandleSelection;
+		// The chunks of a paste that comes in increments.
+		handlers[PropertyNotify] = &X11Window::HandleSelection;
 		return handlers;
 	}();
 	return table;

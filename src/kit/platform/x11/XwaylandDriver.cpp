@@ -24,6 +24,12 @@ status_t XwaylandDriver::SetMode(const display_mode&, bool, std::string* reason)
 	return B_NOT_ALLOWED;
 }
 
+status_t XwaylandDriver::GetFrame(BRect* frame)
+{
+	std::lock_guard lock(fLock);
+	return fScreen.GetFrame(frame);
+}
+
 int32 XwaylandDriver::CountWorkspaces()
 {
 	std::lock_guard lock(fLock);

@@ -26,6 +26,7 @@ public:
 	status_t GetMode(display_mode* mode) override;
 	// Refuses every mode with B_NOT_ALLOWED and kRefusal, and changes nothing.
 	status_t SetMode(const display_mode& mode, bool makeDefault, std::string* reason) override;
+	status_t GetFrame(BRect* frame) override;
 	int32 CountWorkspaces() override;
 	int32 CurrentWorkspace() override;
 	status_t ActivateWorkspace(int32 workspace) override;
