@@ -97,7 +97,7 @@ private:
 	std::unique_ptr<X11Canvas> fCanvas;
 	X11Input fInput;
 	X11Selections fSelections;
-	// Only for a window of modal-all feel.
+	// Only for a modal window that holds the others back.
 	std::unique_ptr<X11ModalShield> fShield;
 	std::vector<X11PopUp*> fPopUps;
 	std::vector<X11PopUp*> fShownPopUps;
