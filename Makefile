@@ -54,10 +54,11 @@ bench: deps
 fuzz: deps
 	@tools/fuzz
 
-# The README's picture of the main window, taken on a private Xvfb by the end-to-end tests.
+# The README's pictures of the main window and of the question, taken on a private Xvfb by the
+# end-to-end tests.
 screenshot: build
 	@mkdir -p docs
-	@$(BUILD_DIR)/tests/test_e2e --gtest_brief=1 --write-screenshot=$(CURDIR)/docs/screenshot.png
+	@$(BUILD_DIR)/tests/test_e2e --gtest_brief=1 --write-screenshots=$(CURDIR)/docs
 
 clean:
 	rm -rf build
