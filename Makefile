@@ -32,7 +32,8 @@ run: display-check configure
 # Checked before anything is built, so that a missing display is said at once.
 display-check:
 	@if [ -z "$$DISPLAY" ] && [ "$$SCANWRIGHT_DISPLAY" != headless ]; then \
-		echo "make run: no X display; set DISPLAY, or run it under Xvfb: xvfb-run make run"; exit 1; fi
+		echo "make run: no X display; set DISPLAY, or run it under Xvfb: xvfb-run make run" \
+			"(SCANWRIGHT_DISPLAY=headless runs it without a window)"; exit 1; fi
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)

@@ -109,7 +109,7 @@ void check_typed_numbers(const refill_texts& texts)
 	if (!(clock > 0))
 		FUZZ_CHECK(khz == 0);
 	else if (double{clock} * 1000.0 < 4294967295.0)
-		FUZZ_CHECK(std::fabs(double{khz} - double{clock} * 1000.0) <= 0.5);
+		FUZZ_CHECK(std::fabs(static_cast<double>(khz) - double{clock} * 1000.0) <= 0.5);
 	else
 		FUZZ_CHECK(khz == std::numeric_limits<uint32>::max());
 
@@ -120,7 +120,7 @@ void check_typed_numbers(const refill_texts& texts)
 	auto [stop, error] = std::from_chars(clock_typed.data(), end, plain,
 		std::chars_format::fixed);
 	if (error == std::errc() && stop == end)
-		FUZZ_CHECK(clock == static_cast<float>(plain));
+		FUZZ_CHECK(clock == static_cast<float>(plain) || (std::isnan(clock) && std::isnan(plain)));
 }
 
 // A value shown with two decimals: off by the rounding to them, or by the last digits printf

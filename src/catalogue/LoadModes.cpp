@@ -56,7 +56,7 @@ void load_modes()
 	if (!recovered.empty())
 		std::fputs(recovered.c_str(), stderr);
 
-	FileText file = read_mode_list_file(settings);
+	const FileText file = read_mode_list_file(settings);
 	switch (file.status) {
 		case ReadStatus::kMissing:
 			// No file yet, and nothing remembered from one: the first start, the head alone,
@@ -87,7 +87,7 @@ void load_modes()
 	replace_catalogue(file.text, &kept);
 	// Each kept line is named once per start, and again only when the set of them changes.
 	const bool report = !same_kept_texts(kept, loaded_file.kept);
-	loaded_file = LoadedFile{FileState::kRead, std::move(file.text), std::move(kept)};
+	loaded_file = LoadedFile{FileState::kRead, digest_of(file.text), std::move(kept)};
 	if (report) {
 		const std::string text = kept_lines_report(loaded_file.kept);
 		if (!text.empty())

@@ -1,9 +1,10 @@
 #include "catalogue/ModeList.h"
 
+#include <TimingFlags.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -15,8 +16,8 @@ namespace {
 // The white space that separates fields, as the C library's isspace knows it; '\n' ends a line.
 constexpr std::string_view kBlanks = " \t\v\f\r";
 
-// One of kBlanks. A test of its own: string_view's search for any of a set of characters looks
-// each character up in the set with a library call, which dominated reading long files.
+// One of kBlanks, compared directly: every byte of the file passes through here, and a search of
+// the set would make a library call for each.
 constexpr bool is_blank(char c)
 {
 	return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
@@ -84,9 +85,8 @@ std::optional<float> plain_decimal(std::string_view text)
 }
 
 // Reads the word at `start` as a decimal int32 (a '-' or a lone '+' before the digits) and sets
-// `end` past it, in one pass: finding the end of every word first and reading it again took
-// twice the mispredicted branches at the ends of the digits. False, with `value` untouched, for
-// a word that is not such a number or does not fit.
+// `end` past it, in one pass, so that each character of the word is looked at once. False, with
+// `value` untouched, for a word that is not such a number or does not fit.
 bool read_int32_word(std::string_view text, size_t start, size_t* end, int32* value)
 {
 	const char* next = text.data() + start;
@@ -120,23 +120,58 @@ void append_int(std::string& out, int32 value)
 	out.append(buffer, end);
 }
 
-// Calls `visit(index, line)` for the line of each stored mode of `text` in order, the lines
-// of `kept` left out, as long as it returns true.
-template<typename Visit>
-void for_each_stored_line(std::string_view text, std::span<const KeptLine> kept, Visit visit)
+// The width, height and refresh a display form starts with, as scanf's "%d x %d ~ %d" reads them:
+// white space before each number and around each of 'x' and '~' is skipped, each number is a
+// sign and digits, and whatever follows the third is left. Nothing when that fails, a number
+// does not fit an int32, or their file form "%dx%dx%dHz" would be longer than
+// kMaxFileNameLength.
+struct NameNumbers {
+	int32 width = 0;
+	int32 height = 0;
+	int32 refresh = 0;
+};
+
+size_t decimal_length(int32 value)
 {
-	size_t next_kept = 0;
-	size_t line_number = 0;
-	size_t index = 0;
-	for (size_t start = 0; start < text.size();) {
-		const size_t end = std::min(text.find('\n', start), text.size());
-		line_number++;
-		if (next_kept < kept.size() && kept[next_kept].line_number == line_number)
-			next_kept++;
-		else if (!visit(index++, text.substr(start, end - start)))
-			return;
-		start = end + 1;
-	}
+	size_t length = value < 0 ? 2 : 1;
+	for (int64 rest = value < 0 ? -int64(value) : value; rest >= 10; rest /= 10)
+		length++;
+	return length;
+}
+
+std::optional<NameNumbers> name_numbers(std::string_view display)
+{
+	size_t position = 0;
+	auto skip_space = [&] {
+		while (position < display.size() && (is_blank(display[position])
+				|| display[position] == '\n'))
+			position++;
+	};
+	auto number = [&](int32* value) {
+		skip_space();
+		const std::string_view rest = without_plus(display.substr(position));
+		auto [stop, error] = std::from_chars(rest.data(), rest.data() + rest.size(), *value);
+		if (error != std::errc())
+			return false;
+		position = size_t(stop - display.data());
+		return true;
+	};
+	auto literal = [&](char c) {
+		skip_space();
+		if (position == display.size() || display[position] != c)
+			return false;
+		position++;
+		return true;
+	};
+	NameNumbers numbers;
+	if (!number(&numbers.width) || !literal('x') || !number(&numbers.height) || !literal('~')
+		|| !number(&numbers.refresh))
+		return std::nullopt;
+	const size_t length = decimal_length(numbers.width) + decimal_length(numbers.height)
+		+ decimal_length(numbers.refresh) + 4;
+	if (length > kMaxFileNameLength)
+		return std::nullopt;
+	return numbers;
 }
 
 // A count with its thousands separated by commas: 999990 gives "999,990".
@@ -186,43 +221,55 @@ std::optional<std::string> display_form(std::string_view word)
 
 std::optional<std::string> file_form(std::string_view display)
 {
-	// scanf's "%d x %d ~ %d": white space before each number and around each of 'x' and '~'
-	// is skipped, each number is a sign and digits, and whatever follows the third is left.
-	size_t position = 0;
-	auto skip_space = [&] {
-		while (position < display.size() && (is_blank(display[position])
-				|| display[position] == '\n'))
-			position++;
-	};
-	auto number = [&](int32* value) {
-		skip_space();
-		const std::string_view rest = without_plus(display.substr(position));
-		auto [stop, error] = std::from_chars(rest.data(), rest.data() + rest.size(), *value);
-		if (error != std::errc())
-			return false;
-		position = size_t(stop - display.data());
-		return true;
-	};
-	auto literal = [&](char c) {
-		skip_space();
-		if (position == display.size() || display[position] != c)
-			return false;
-		position++;
-		return true;
-	};
-	int32 width = 0;
-	int32 height = 0;
-	int32 refresh = 0;
-	if (!number(&width) || !literal('x') || !number(&height) || !literal('~')
-		|| !number(&refresh))
+	const std::optional<NameNumbers> numbers = name_numbers(display);
+	if (!numbers)
 		return std::nullopt;
-
-	char word[48];
-	const int length = std::snprintf(word, sizeof(word), "%dx%dx%dHz", width, height, refresh);
-	if (length < 0 || size_t(length) > kMaxFileNameLength)
-		return std::nullopt;
-	return std::string(word, size_t(length));
+	std::string word;
+	word.reserve(kMaxFileNameLength);
+	append_int(word, numbers->width);
+	word.push_back('x');
+	append_int(word, numbers->height);
+	word.push_back('x');
+	append_int(word, numbers->refresh);
+	word.append("Hz");
+	return word;
 }
+
+namespace {
+
+// The words after the ten fields: none, or flag words in any order and case, a polarity that is
+// not named being positive.
+bool read_flag_words(std::string_view line, size_t position, uint32* flags)
+{
+	uint32 read = kit::kPositiveSyncs;
+	for (size_t start = skip_blanks(line, position); start < line.size();
+		start = skip_blanks(line, position)) {
+		position = skip_word(line, start);
+		bool positive = false;
+		uint32 polarity = 0;
+		switch (kit::flag_word(line.substr(start, position - start), &positive)) {
+			case kit::FlagWord::kHSync:
+				polarity = B_POSITIVE_HSYNC;
+				break;
+			case kit::FlagWord::kVSync:
+				polarity = B_POSITIVE_VSYNC;
+				break;
+			case kit::FlagWord::kInterlace:
+				read |= B_TIMING_INTERLACED;
+				continue;
+			case kit::FlagWord::kDoubleScan:
+				read |= B_TIMING_DOUBLESCAN;
+				continue;
+			case kit::FlagWord::kNone:
+				return false;
+		}
+		read = positive ? (read | polarity) : (read & ~polarity);
+	}
+	*flags = read;
+	return true;
+}
+
+}  // namespace
 
 bool is_storable_name(std::string_view file_name)
 {
@@ -267,7 +314,7 @@ std::optional<video_mode> parse_mode_line(std::string_view line)
 	size_t start = skip_blanks(line, 0);
 	size_t end = skip_word(line, start);
 	if (start == end || !write_display_form(line.substr(start, end - start), mode.name)
-		|| !file_form(mode.name))
+		|| !name_numbers(mode.name))
 		return std::nullopt;
 
 	start = skip_blanks(line, end);
@@ -284,8 +331,9 @@ std::optional<video_mode> parse_mode_line(std::string_view line)
 		if (!read_int32_word(line, start, &end, target))
 			return std::nullopt;
 	}
-	// Ten fields exactly: nothing but blanks after the last.
-	if (skip_blanks(line, end) != line.size())
+	// Ten fields, then only the flag words of a mode that is not progressive with both syncs
+	// positive.
+	if (!read_flag_words(line, end, &mode.flags))
 		return std::nullopt;
 	return mode;
 }
@@ -344,6 +392,11 @@ std::string format_mode_line(const video_mode& mode, std::string_view file_name,
 		if (i > 0)
 			line.push_back(' ');
 		append_int(line, vertical[i]);
+	}
+	const uint32 flags = mode.flags & kit::kModeLineFlags;
+	if (flags != kit::kPositiveSyncs) {
+		line.push_back('\t');
+		line.append(kit::flag_words(flags));
 	}
 	line.push_back('\n');
 	return line;
@@ -425,28 +478,13 @@ bool same_kept_texts(std::span<const KeptLine> a, std::span<const KeptLine> b)
 		[](const KeptLine& x, const KeptLine& y) { return x.text == y.text; });
 }
 
-std::optional<std::string_view> stored_line(std::string_view text,
-	std::span<const KeptLine> kept, size_t index)
+bool same_entry(const video_mode& a, const video_mode& b)
 {
-	std::optional<std::string_view> found;
-	for_each_stored_line(text, kept, [&](size_t i, std::string_view line) {
-		if (i == index)
-			found = line;
-		return i < index;
-	});
-	return found;
-}
-
-std::optional<size_t> find_stored_line(std::string_view text, std::span<const KeptLine> kept,
-	std::string_view line)
-{
-	std::optional<size_t> found;
-	for_each_stored_line(text, kept, [&](size_t i, std::string_view stored) {
-		if (stored == line)
-			found = i;
-		return !found;
-	});
-	return found;
+	return name_of(a) == name_of(b) && a.pixel_clock == b.pixel_clock
+		&& a.h_display == b.h_display && a.h_back_porch == b.h_back_porch
+		&& a.h_front_porch == b.h_front_porch && a.h_total == b.h_total
+		&& a.v_display == b.v_display && a.v_back_porch == b.v_back_porch
+		&& a.v_front_porch == b.v_front_porch && a.v_total == b.v_total;
 }
 
 }  // namespace catalogue

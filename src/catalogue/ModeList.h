@@ -37,9 +37,10 @@ struct ModeList {
 // the catalogue, one on the line a Save appends. The reader takes both alike.
 enum class LineForm { kRewritten, kAppended };
 
-// The entry a line holds, or nothing when the line is not exactly ten fields of a name with two
-// 'x' that fits and starts with three integers (see file_form), a clock in MHz that rounds to
-// an unsigned 32-bit count of kHz, and eight int32.
+// The entry a line holds, or nothing when the line is not ten fields of a name with two 'x' that
+// fits and starts with three integers (see file_form), a clock in MHz that rounds to an unsigned
+// 32-bit count of kHz, and eight int32, followed by nothing but flag words ("-HSync +VSync
+// Interlace", any order and case; a polarity left out is positive).
 std::optional<video_mode> parse_mode_line(std::string_view line);
 
 // Every line of `text` in order: the well-formed ones as stored modes, the others kept.
@@ -73,6 +74,8 @@ std::string format_clock(uint32 pixel_clock);
 // The clock as read: MHz as a 32-bit float, times 1000, rounded to the nearest kHz.
 std::optional<uint32> parse_clock(std::string_view text);
 
+// The line of a stored mode. A mode other than a progressive one with both syncs positive gets
+// its flags after the ten fields, after a tab: "-HSync +VSync Interlace".
 std::string format_mode_line(const video_mode& mode, std::string_view file_name, LineForm form);
 
 // The new content of the file: the stored modes (display-form names) with the kept lines in
@@ -91,12 +94,7 @@ std::string kept_lines_report(std::span<const KeptLine> kept);
 // Whether two sets of kept lines hold the same texts in the same order.
 bool same_kept_texts(std::span<const KeptLine> a, std::span<const KeptLine> b);
 
-// The text of the line that holds stored mode `index` (counted from 0) in `text`, whose kept
-// lines are `kept`; nothing when there is no such mode.
-std::optional<std::string_view> stored_line(std::string_view text,
-	std::span<const KeptLine> kept, size_t index);
-// The index of the first stored mode whose line is `line`; nothing when none is.
-std::optional<size_t> find_stored_line(std::string_view text, std::span<const KeptLine> kept,
-	std::string_view line);
+// Whether two entries hold the same name (up to its NUL) and the same numbers.
+bool same_entry(const video_mode& a, const video_mode& b);
 
 }  // namespace catalogue

@@ -237,8 +237,10 @@ RewriteResult rewrite_mode_list_file(const char* path, std::string_view content)
 	std::string previous;
 	if (!created)
 		result.error = read_all(fd.Get(), &previous);
-	if (result.error == 0)
+	if (result.error == 0) {
 		result.error = write_journal(path, previous);
+		result.journal = result.error != 0;
+	}
 	if (result.error != 0) {
 		if (created)
 			unlink(path);
@@ -269,6 +271,11 @@ RewriteResult rewrite_mode_list_file(const char* path, std::string_view content)
 std::string rewrite_failure_report(const char* path, const RewriteResult& result)
 {
 	std::string report = "Scanwright : can't write settings file! (";
+	if (result.journal) {
+		report.append("can't keep its previous content in ");
+		report.append(journal_path(path));
+		report.append(": ");
+	}
 	report.append(std::strerror(result.error));
 	report.append(")");
 	if (!result.restored) {

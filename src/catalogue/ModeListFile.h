@@ -30,6 +30,7 @@ FileText read_mode_list_file(const char* path);
 
 struct RewriteResult {
 	int error = 0;          // 0 on success, else the errno of the step that failed
+	bool journal = false;   // the step that failed was the writing of the journal
 	bool restored = true;   // after a failure: the file holds its previous bytes again
 	bool ok() const { return error == 0; }
 };

@@ -11,6 +11,7 @@
 
 #include <InterfaceDefs.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -59,7 +60,7 @@ bool file_as_loaded()
 	const FileText now = read_mode_list_file(settings);
 	switch (loaded_file.state) {
 		case FileState::kRead:
-			return now.status == ReadStatus::kRead && now.text == loaded_file.bytes;
+			return now.status == ReadStatus::kRead && digest_of(now.text) == loaded_file.content;
 		case FileState::kMissing:
 			return now.status == ReadStatus::kMissing;
 		// Still unreadable, a rebuild would find nothing new.
@@ -103,37 +104,38 @@ bool TWindow::save_modes(video_mode* mode)
 		}
 	}
 
-	// A Delete removes the line the chosen mode was read from, wherever it stands now.
-	std::string deleted_line;
+	std::optional<size_t> leave_out;
+	video_mode chosen{};
 	if (mode == nullptr) {
-		const std::optional<std::string_view> line = selected_mode >= kHeadEntries
-			? stored_line(loaded_file.bytes, loaded_file.kept, size_t(selected_mode - kHeadEntries))
-			: std::nullopt;
-		if (!line) {
+		if (selected_mode < kHeadEntries || selected_mode >= video_modes) {
 			refuse("Scanwright : can't delete entry " + std::to_string(selected_mode)
 				+ ": it is not a stored mode\n");
 			return false;
 		}
-		deleted_line = std::string(*line);
+		leave_out = size_t(selected_mode - kHeadEntries);
+		chosen = timings[selected_mode];
 	}
 
 	// Lines edited by hand since the last rebuild are read first, so that the rewrite keeps them.
-	if (!file_as_loaded())
+	if (!file_as_loaded()) {
 		insert_video_modes();
+		// A Delete then removes the chosen mode where it stands now; changed or removed by hand
+		// meanwhile, there is nothing left to delete.
+		if (mode == nullptr) {
+			const std::span<const video_mode> stored = stored_modes();
+			const auto found = std::find_if(stored.begin(), stored.end(),
+				[&](const video_mode& entry) { return same_entry(entry, chosen); });
+			if (found == stored.end()) {
+				beep();
+				return false;
+			}
+			leave_out = size_t(found - stored.begin());
+		}
+	}
 	if (loaded_file.state == FileState::kUnreadable) {
 		refuse("Scanwright : can't write settings file! (it could not be read, and rewriting it "
 			"would lose what it holds)\n");
 		return false;
-	}
-
-	std::optional<size_t> leave_out;
-	if (mode == nullptr) {
-		leave_out = find_stored_line(loaded_file.bytes, loaded_file.kept, deleted_line);
-		// The mode was changed or removed by hand meanwhile: there is nothing left to delete.
-		if (!leave_out) {
-			beep();
-			return false;
-		}
 	}
 
 	const std::string content = compose_mode_list(stored_modes(), loaded_file.kept, leave_out,

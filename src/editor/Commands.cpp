@@ -7,6 +7,7 @@
 #include "editor/Countdown.h"
 #include "editor/EditFields.h"
 #include "editor/FieldInput.h"
+#include "editor/ModeLineCommands.h"
 #include "editor/Refill.h"
 #include "editor/Timing.h"
 #include "editor/TimingText.h"
@@ -113,6 +114,7 @@ void save(TWindow& window)
 	mode.v_back_porch = window.sv1;
 	mode.v_front_porch = window.sv2;
 	mode.v_total = window.v_total;
+	mode.flags = window.timing_flags;
 	if (!window.save_modes(&mode))
 		return;
 
@@ -208,6 +210,7 @@ void TWindow::MessageReceived(BMessage* message)
 				delete_selected(*this);
 			break;
 		default:
+			mode_line_command(*this, message);
 			break;
 	}
 }

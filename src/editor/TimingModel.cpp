@@ -47,9 +47,14 @@ void TWindow::set_label(bool save)
 
 void TWindow::set_active_mode(int32 index)
 {
+	load_mode(timings[index]);
+}
+
+void TWindow::load_mode(const video_mode& mode)
+{
 	// The flags first, so that every recomputation the new texts cause shows them.
-	timing_flags = timings[index].flags & kit::kModeLineFlags;
-	const refill_texts texts = texts_of_mode(timings[index]);
+	timing_flags = mode.flags & kit::kModeLineFlags;
+	const refill_texts texts = texts_of_mode(mode);
 	const auto fields = edit_fields(*this);
 	for (int32 i = 0; i < kRefillFields; i++)
 		fields[i]->SetText(texts[i].c_str());

@@ -31,5 +31,10 @@ std::string vertical_refresh_text(float v_refresh);
 // hsyncstart, hsyncend, htotal, vdisplay, vsyncstart, vsyncend, vtotal. A mode other than a
 // progressive one with both syncs positive has its flags after them: "-HSync +VSync Interlace".
 std::string mode_line(const mode_line_fields& fields);
+// The command that adds the mode to an X server: `xrandr --newmode "1920x1080_59.96" 173.000
+// 1920 2048 2248 2576 1080 1083 1088 1120 -HSync +VSync`. Its name is the size and the vertical
+// refresh with two decimals, as `cvt` names its modes, which no mode of the server's own list
+// has; the clock has three decimals, the flags are always written.
+std::string xrandr_command(const mode_line_fields& fields, float v_refresh);
 // The file form of a saved mode's name, "%dx%dx%dHz": width, height and vertical refresh.
 std::string save_name(int32 xres, int32 yres, int32 refresh);

@@ -28,7 +28,8 @@ TEST(Presets, HoldTheirNamesAndTimingsAndGiveTheirRefreshRates)
 TEST(Head, EntryZeroTurnsTheScreensSyncPositionsIntoPorches)
 {
 	display_mode screen;
-	screen.timing = {78750, 1024, 1040, 1136, 1312, 768, 769, 772, 800, 0};
+	screen.timing = {78750, 1024, 1040, 1136, 1312, 768, 769, 772, 800,
+		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
 	video_mode head[kHeadEntries];
 	fill_head(head, screen);
 
@@ -37,8 +38,11 @@ TEST(Head, EntryZeroTurnsTheScreensSyncPositionsIntoPorches)
 		EXPECT_EQ(head[i], preset_modes[i - 1]);
 	EXPECT_EQ(head[8], video_mode{});
 
-	// A sync end past the total gives a negative porch, not a wrapped 16-bit difference.
-	screen.timing = {25175, 640, 656, 752, 700, 480, 490, 492, 65535, 0};
-	EXPECT_EQ(current_mode_entry(screen),
-		make_mode("Current", 25175, 640, -52, 16, 700, 480, 65043, 10, 65535));
+	// A sync end past the total gives a negative porch, not a wrapped 16-bit difference. The
+	// entry carries the mode line's flags of the screen's mode, and no other.
+	screen.timing = {25175, 640, 656, 752, 700, 480, 490, 492, 65535,
+		B_POSITIVE_VSYNC | B_TIMING_INTERLACED | B_SYNC_ON_GREEN};
+	video_mode expected = make_mode("Current", 25175, 640, -52, 16, 700, 480, 65043, 10, 65535);
+	expected.flags = B_POSITIVE_VSYNC | B_TIMING_INTERLACED;
+	EXPECT_EQ(current_mode_entry(screen), expected);
 }

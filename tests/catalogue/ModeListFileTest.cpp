@@ -205,7 +205,11 @@ TEST(ModeListFileRewrite, FullDiskLosesNothing)
 
 	// The journal needs room of its own: with the disk full not even a shorter content is
 	// written in place, and with room again the rewrite goes through.
-	EXPECT_EQ(rewrite_mode_list_file(settings.c_str(), kOld.substr(0, 10)).error, ENOSPC);
+	const RewriteResult shorter = rewrite_mode_list_file(settings.c_str(), kOld.substr(0, 10));
+	EXPECT_EQ(shorter.error, ENOSPC);
+	EXPECT_EQ(rewrite_failure_report(settings.c_str(), shorter),
+		"Scanwright : can't write settings file! (can't keep its previous content in " + settings
+		+ "~: No space left on device)\n");
 	EXPECT_EQ(read_file(settings), kOld);
 	unlink((mount_point + "/filler").c_str());
 	ASSERT_TRUE(rewrite_mode_list_file(settings.c_str(), kLonger).ok());

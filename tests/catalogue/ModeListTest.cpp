@@ -3,6 +3,8 @@
 
 #include <ModeFixtures.h>
 
+#include <TimingFlags.h>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -90,11 +92,14 @@ TEST(Clock, WritesThreeDecimalsAndReadsBackToTheNearestKilohertz)
 		uint32 khz;
 		const char* text;
 	} written[] = {{25175, "25.175"}, {107960, "107.960"}, {151200, "151.200"}, {0, "0.000"},
-		{78720, "78.720"}};
-	for (const auto& c : written) {
+		{78720, "78.720"},
+		// Through a 32-bit float, which above 2^14 MHz no longer holds every kHz.
+		{30333333, "30333.332"}};
+	for (const auto& c : written)
 		EXPECT_EQ(format_clock(c.khz), c.text);
-		EXPECT_EQ(parse_clock(c.text), c.khz) << c.text;
-	}
+	for (const auto& c : written)
+		if (c.khz < 16384000)
+			EXPECT_EQ(parse_clock(c.text), c.khz) << c.text;
 
 	const struct {
 		const char* text;
@@ -112,16 +117,17 @@ TEST(Clock, RefusesWhatIsNoCountOfKilohertz)
 		EXPECT_EQ(parse_clock(text), std::nullopt) << text;
 }
 
-TEST(Clock, SurvivesAnyNumberOfRewritesBelowEightGigahertz)
+// Below 2^14 MHz a float's step is under the 1/1000 MHz between two counts of kHz.
+TEST(Clock, SurvivesAnyNumberOfRewritesBelowSixteenGigahertz)
 {
 	std::vector<uint32> clocks;
 	for (uint32 khz = 0; khz <= 200000; khz++)
 		clocks.push_back(khz);
 	std::mt19937 random(7);
-	std::uniform_int_distribution<uint32> below_8ghz(0, 7999999);
+	std::uniform_int_distribution<uint32> below_bound(0, 16383999);
 	for (int i = 0; i < 100000; i++)
-		clocks.push_back(below_8ghz(random));
-	for (uint32 khz = 7999000; khz < 8000000; khz++)
+		clocks.push_back(below_bound(random));
+	for (uint32 khz = 16383000; khz < 16384000; khz++)
 		clocks.push_back(khz);
 
 	for (uint32 khz : clocks) {
@@ -167,6 +173,38 @@ TEST(ModeLine, RefusesLinesThatHoldNoWellFormedMode)
 	}
 }
 
+// A mode's flags follow its ten fields when they are not +HSync +VSync; a line without them is a
+// progressive mode with both syncs positive and is written back as it was.
+TEST(ModeLine, FlagsAfterTheTenFields)
+{
+	const struct {
+		const char* line;
+		uint32 flags;
+		const char* rewritten;
+	} cases[] = {
+		{"640x480x60Hz\t25.175\t640 48 16 800\t\t480 33 10 525", kit::kPositiveSyncs,
+			"640x480x60Hz\t25.175\t640 48 16 800\t\t480 33 10 525\n"},
+		{"640x480x60Hz\t25.175\t640 48 16 800\t\t480 33 10 525\t-HSync -VSync", 0,
+			"640x480x60Hz\t25.175\t640 48 16 800\t\t480 33 10 525\t-HSync -VSync\n"},
+		{"720x480x59Hz 13.500 720 57 19 858 480 31 8 525 interlace -hsync", B_POSITIVE_VSYNC
+			| B_TIMING_INTERLACED,
+			"720x480x59Hz\t13.500\t720 57 19 858\t\t480 31 8 525\t-HSync +VSync Interlace\n"},
+		{"320x240x60Hz 12.600 320 24 8 400 240 16 5 262 DoubleScan", kit::kPositiveSyncs
+			| B_TIMING_DOUBLESCAN,
+			"320x240x60Hz\t12.600\t320 24 8 400\t\t240 16 5 262\t+HSync +VSync DoubleScan\n"},
+		{"640x480x60Hz 25.175 640 48 16 800 480 33 10 525 +HSync +VSync", kit::kPositiveSyncs,
+			"640x480x60Hz\t25.175\t640 48 16 800\t\t480 33 10 525\n"},
+	};
+	for (const auto& c : cases) {
+		const std::optional<video_mode> mode = parse_mode_line(c.line);
+		ASSERT_TRUE(mode) << c.line;
+		EXPECT_EQ(mode->flags, c.flags) << c.line;
+		EXPECT_EQ(rewrite(c.line), c.rewritten);
+	}
+	EXPECT_EQ(parse_mode_line("640x480x60Hz 25.175 640 48 16 800 480 33 10 525 -HSync Composite"),
+		std::nullopt);
+}
+
 TEST(ModeListText, TwoLinesReadAsTwoEntriesAndRewriteWithTwoTabs)
 {
 	const std::string one_tab = "1024x768x75Hz\t78.720\t1024 176 16 1312\t768 28 1 800\n";
@@ -197,6 +235,11 @@ TEST(ModeListText, SaveAppendsOneLineWithOneTab)
 	EXPECT_EQ(rewrite(kLineA + kLineBRewritten + kLineC, std::nullopt, &saved),
 		kLineA + kLineBRewritten + kLineC + appended);
 	EXPECT_EQ(rewrite("", std::nullopt, &saved), appended);
+
+	video_mode negative = saved;
+	negative.flags = B_POSITIVE_VSYNC;
+	EXPECT_EQ(rewrite("", std::nullopt, &negative),
+		"800x600x75Hz\t49.500\t800 160 16 1056\t600 21 1 625\t-HSync +VSync\n");
 
 	// Read back, the saved mode is the last entry, in display form.
 	const ModeList list = parse_mode_list(kLineA + kLineBRewritten + kLineC + appended);

@@ -189,8 +189,8 @@ TEST_F(SaveModes, FailedWriteLosesNothing)
 		ASSERT_TRUE(limit.IsSet());
 		video_mode mode = kSaved;
 		window.v_refresh = 75;
-		EXPECT_EQ(ExpectNothingChanged(&mode),
-			"Scanwright : can't write settings file! (File too large)\n");
+		EXPECT_EQ(ExpectNothingChanged(&mode), "Scanwright : can't write settings file! (can't "
+			"keep its previous content in " + fSettings + "~: File too large)\n");
 	}
 	EXPECT_TRUE(position_kept(fSettings));
 

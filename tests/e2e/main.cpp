@@ -1,7 +1,7 @@
 // The end-to-end tests, and the README's pictures: `test_e2e --write-screenshots=DIR` starts the
 // program on a private Xvfb as at a first start (the virtual screen at its boot-time mode, which
-// is the Xvfb's size) and writes its main window to DIR/screenshot.png and the question that
-// Apply asks to DIR/question.png.
+// is the Xvfb's size) and writes its main window to DIR/screenshot.png, the question that Apply
+// asks to DIR/question.png and the mode line's context menu to DIR/mode-line-menu.png.
 #include <gtest/gtest.h>
 
 #include "ProgramTest.h"
@@ -10,6 +10,9 @@
 #include <XScreenshot.h>
 #include <XvfbEnvironment.h>
 
+#include <TextControl.h>
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +38,17 @@ public:
 		Write(question, "question.png");
 		input->Key("Escape");
 		EXPECT_TRUE(client->WaitUntilGone(question));
+		ASSERT_TRUE(Settle());
+
+		const BPoint field = model->Entry(model->Window()->mode_line_text);
+		input->Click(static_cast<int>(std::lround(field.x)), static_cast<int>(std::lround(field.y)),
+			Button3);
+		Window menu = client->WaitForPopUp(program->Pid());
+		ASSERT_NE(menu, None);
+		ASSERT_TRUE(Settle());
+		Write(menu, "mode-line-menu.png");
+		input->Key("Escape");
+		EXPECT_TRUE(client->WaitUntilGone(menu));
 	}
 
 private:

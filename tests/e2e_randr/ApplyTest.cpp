@@ -9,6 +9,8 @@
 #include <WindowManager.h>
 #include <XrandrReport.h>
 
+#include <Button.h>
+#include <KitTesting.h>
 #include <OS.h>
 #include <Screen.h>
 #include <ScreenDriver.h>
@@ -243,3 +245,55 @@ INSTANTIATE_TEST_SUITE_P(Workspaces, KilledDuringTheQuestion,
 	[](const ::testing::TestParamInfo<int>& info) {
 		return info.param == kAllWorkspaces ? "AllWorkspaces" : "CurrentWorkspace";
 	});
+
+// The switch makes the server expose the main window while its thread waits for the answer;
+// the server repaints it from the window's last image by itself, so it shows what it showed.
+TEST_F(ApplyOnXorg, TheMainWindowStaysDrawnWhileTheQuestionWaits)
+{
+	ASSERT_TRUE(StartProgram());
+	ChooseVideoMode(kPreset640x480);
+	ASSERT_TRUE(Settle());
+	kit::testing::CairoImage before = kit::testing::CaptureWindow(client->Get(), mainWindow);
+	ASSERT_NE(before, nullptr);
+
+	Window question = Apply();
+	ASSERT_NE(question, None);
+	ExpectTrialOnScreen();
+	ASSERT_TRUE(Settle(question));
+	kit::testing::CairoImage during = kit::testing::CaptureWindow(client->Get(), mainWindow);
+	ASSERT_NE(during, nullptr);
+
+	// Left out: the pressed Apply button, and what the question covers.
+	const BRect origin = client->Frame(mainWindow);
+	const BRect apply = model->Window()->apply_button->ConvertToScreen(
+		model->Window()->apply_button->Bounds()).OffsetByCopy(-model->Window()->Frame().left,
+		-model->Window()->Frame().top);
+	BRect covered = client->Frame(question).OffsetByCopy(-origin.left, -origin.top);
+	// With the window manager's frame around it: left, right, top, bottom.
+	const std::vector<long> extents = client->Property32(question, "_NET_FRAME_EXTENTS");
+	if (extents.size() == 4) {
+		covered.left -= extents[0];
+		covered.right += extents[1];
+		covered.top -= extents[2];
+		covered.bottom += extents[3];
+	}
+	for (cairo_surface_t* image : {before.get(), during.get()}) {
+		cairo_t* cr = cairo_create(image);
+		cairo_set_source_rgb(cr, 0, 0, 0);
+		for (BRect rect : {apply, covered})
+			cairo_rectangle(cr, rect.left - 2, rect.top - 2, rect.Width() + 5, rect.Height() + 5);
+		cairo_fill(cr);
+		cairo_destroy(cr);
+	}
+	kit::testing::ImageDifference difference = kit::testing::CompareImages(before.get(),
+		during.get());
+	EXPECT_TRUE(difference.sameSize);
+	EXPECT_EQ(difference.differingPixels, 0);
+	if (difference.differingPixels != 0) {
+		kit::testing::WritePng(before.get(), kit::testing::OutputPath("busy-before.png"));
+		kit::testing::WritePng(during.get(), kit::testing::OutputPath("busy-during.png"));
+	}
+	input->Key("Escape");
+	EXPECT_TRUE(client->WaitUntilGone(question));
+	ASSERT_TRUE(Settle());
+}

@@ -124,6 +124,25 @@ TEST_F(Commands, ADragEndsWhereItIsReleased)
 	}
 }
 
+// The slider's own rewrite of the Y text reports twice. Handled only after the drag has moved
+// the slider on, those reports leave it where the drag put it; the drag's report then rewrites
+// the text once more. The test holds the window, so the order is the one given here.
+TEST_F(Commands, ASlidersOwnTextReportsLeaveTheSliderWhereTheDragIs)
+{
+	Open();
+	fWindow->Lock();
+	fWindow->yres_slider->SetValue(1600);
+	BMessage moved('yres');
+	fWindow->MessageReceived(&moved);
+	fWindow->yres_slider->SetValue(1700);
+	fWindow->PostMessage('yres');
+	fWindow->Unlock();
+	ASSERT_TRUE(kit::testing::WaitIdle(fWindow));
+	EXPECT_EQ(Locked([](TWindow& w) { return w.yres_slider->Value(); }), 1700);
+	EXPECT_EQ(Text(fWindow->yres_text), "1700");
+	EXPECT_EQ(Locked([](TWindow& w) { return w.yres; }), 1700);
+}
+
 TEST_F(Commands, PorchesReadTheLeadingNumberOfTheirText)
 {
 	Open();
@@ -357,6 +376,29 @@ TEST_F(Commands, SaveKeepsWhatWasTypedByHandMeanwhile)
 	EXPECT_EQ(MenuLabels()[10], "640 x 480 ~ 60Hz");
 	EXPECT_EQ(MarkedItem(), 11);
 	EXPECT_EQ(SaveLabel(), "Delete");
+}
+
+// Delete with "Current" or a preset as the selection only beeps: the rewrite is never asked
+// for, so nothing is said and the file stays as it is.
+TEST_F(Commands, DeleteOfABuiltInModeOnlyBeeps)
+{
+	WriteSettings(kLineA);
+	Open();
+	for (int32 selected : {0, 2, 8}) {
+		SCOPED_TRACE(selected);
+		Locked([selected](TWindow& w) {
+			w.selected_mode = selected;
+			w.set_label(false);
+			return 0;
+		});
+		const int32 beeps = kit::testing::BeepCount();
+		testing::internal::CaptureStderr();
+		Click(fWindow->save_button);
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+		EXPECT_EQ(kit::testing::BeepCount(), beeps + 1);
+		EXPECT_EQ(ReadSettings(), kLineA);
+		EXPECT_EQ(MenuLabels().size(), 10u);
+	}
 }
 
 // Two presses queued behind each other: the first saves, the second finds the new entry

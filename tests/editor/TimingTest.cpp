@@ -57,6 +57,17 @@ TEST_P(PresetRefresh, ShowsTheRatesOfTheTable)
 
 INSTANTIATE_TEST_SUITE_P(BuiltInModes, PresetRefresh, testing::ValuesIn(kPresetTable));
 
+// Both rates are formed in double precision and only then stored as floats: formed in float,
+// these two modes show the last digit one off (about 1 in 2000 random modes does).
+TEST(Rates, AreFormedInDoublePrecision)
+{
+	const shown h = after_refill(make_mode("test", 94076, 640, 200, 40, 928, 480, 10, 5, 895));
+	EXPECT_EQ(h.horizontal, "Horizontal: 101.37 kHz");
+	const shown v = after_refill(make_mode("test", 150181, 1024, 200, 40, 1376, 1024, 100, 5,
+		1219));
+	EXPECT_EQ(v.vertical, "Vertical: 89.54 Hz");
+}
+
 TEST(Refill, TextsAndModeLineOf640x480)
 {
 	const video_mode mode = make_mode("test", 31500, 640, 120, 16, 840, 480, 16, 1, 500);

@@ -30,7 +30,7 @@ inline auto fields_of(const video_mode& m)
 {
 	return std::make_tuple(std::string(m.name, strnlen(m.name, sizeof(m.name))), m.pixel_clock,
 		m.h_display, m.h_back_porch, m.h_front_porch, m.h_total, m.v_display, m.v_back_porch,
-		m.v_front_porch, m.v_total);
+		m.v_front_porch, m.v_total, m.flags);
 }
 
 inline bool operator==(const video_mode& a, const video_mode& b)
@@ -43,7 +43,8 @@ inline std::ostream& operator<<(std::ostream& out, const video_mode& m)
 	return out << '"' << std::string(m.name, strnlen(m.name, sizeof(m.name))) << "\" "
 		<< m.pixel_clock << " kHz " << m.h_display << ' ' << m.h_back_porch << ' '
 		<< m.h_front_porch << ' ' << m.h_total << " / " << m.v_display << ' ' << m.v_back_porch
-		<< ' ' << m.v_front_porch << ' ' << m.v_total;
+		<< ' ' << m.v_front_porch << ' ' << m.v_total << " flags 0x" << std::hex << m.flags
+		<< std::dec;
 }
 
 // The seven presets by the table: the records, the sync widths that follow from them, their

@@ -2,6 +2,8 @@
 // through editing and Apply, on the virtual screen.
 #include "ApplyFixture.h"
 
+#include "catalogue/BuiltInModes.h"
+
 #include <Screen.h>
 #include <TextControl.h>
 
@@ -119,6 +121,23 @@ TEST_F(CurrentMode, PresetsAreAppliedWithPositiveSyncs)
 	const display_timing preset = {31500, 640, 656, 720, 840, 480, 481, 484, 500,
 		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
 	EXPECT_EQ(ScreenTiming(), preset);
+}
+
+TEST_F(CurrentMode, StoredModesKeepTheirFlags)
+{
+	OpenWindow(4, kStartingWorkspace, cvt_1280x720());
+	Click(fWindow->save_button);
+	EXPECT_EQ(ReadSettings(),
+		"1280x720x59Hz\t74.500\t1280 192 64 1664\t720 20 3 748\t-HSync +VSync\n");
+
+	ChooseMode(kPreset640x480);
+	ChooseMode(catalogue::kHeadEntries);
+	EXPECT_EQ(ModeLine(), "\"1280x720\" 74.50 1280 1344 1472 1664 720 723 728 748 -HSync +VSync");
+	ChooseMode(kPreset640x480);
+	ApplyAndKeep();
+	ChooseMode(catalogue::kHeadEntries);
+	ApplyAndKeep();
+	EXPECT_EQ(ScreenTiming(), cvt_1280x720().timing);
 }
 
 TEST_F(CurrentMode, IsTheScreensModeWhenChosen)

@@ -3,46 +3,16 @@
 #include "ApplyFixture.h"
 
 #include <Alert.h>
+#include <ShownAlert.h>
 #include <Button.h>
 #include <OS.h>
 #include <TextControl.h>
-#include <WindowList.h>
 
 #include <string>
 
 namespace {
 
 using namespace kit::testing;
-
-constexpr bigtime_t kAlertTimeout = 10000000;
-
-// The alert the program shows, once it is on screen; null (and a failure) when none came.
-BAlert* shown_alert()
-{
-	const bigtime_t deadline = system_time() + kAlertTimeout;
-	for (;;) {
-		BAlert* found = nullptr;
-		kit::ForEachWindowLooper([&](BLooper* looper) {
-			if (auto* alert = dynamic_cast<BAlert*>(looper); alert != nullptr && !alert->IsHidden())
-				found = alert;
-		});
-		if (found != nullptr)
-			return found;
-		if (system_time() > deadline) {
-			ADD_FAILURE() << "Apply showed no alert";
-			return nullptr;
-		}
-		snooze(1000);
-	}
-}
-
-std::string joined(const std::vector<std::string>& lines)
-{
-	std::string text;
-	for (const std::string& line : lines)
-		text += (text.empty() ? "" : " ") + line;
-	return text;
-}
 
 struct RefusalCase {
 	const char* name;
@@ -82,7 +52,7 @@ TEST_P(Refused, GetsAnAlertAndNoQuestion)
 	const std::string text = std::string("This mode cannot be shown: ") + c.reason;
 	alert->Lock();
 	EXPECT_STREQ(alert->Title(), "Scanwright");
-	EXPECT_EQ(joined(alert->TextLines()), text);
+	EXPECT_EQ(alert_text(alert), text);
 	EXPECT_STREQ(alert->ButtonAt(0)->Label(), "OK");
 	EXPECT_EQ(alert->Feel(), B_MODAL_APP_WINDOW_FEEL);
 	alert->Unlock();

@@ -3,6 +3,7 @@
 
 #include <Button.h>
 #include <OS.h>
+#include <PopUpMenu.h>
 #include <RadioButton.h>
 #include <StringView.h>
 #include <TextControl.h>
@@ -86,9 +87,11 @@ TEST_P(Answered, KeepsOrRestoresTheModesAndTheirBootTimeModes)
 	TModalWindow* question = Apply();
 	ASSERT_NE(question, nullptr);
 	EXPECT_EQ(questionFrame, c.frame);
-	// While the question waits, the new mode is on the screen.
+	// While the question waits, the new mode is on the screen, whose active workspace is again
+	// the one Apply started from.
 	EXPECT_EQ(ScratchEnvironment::VirtualScreen().workspaces[kStartingWorkspace].current,
 		applied_1024x768());
+	EXPECT_EQ(ScratchEnvironment::VirtualScreen().active, kStartingWorkspace);
 	answer(question, c.how);
 	WaitForApply();
 
@@ -167,6 +170,23 @@ TEST_F(ApplyFixture, TypedClockIsAppliedAsTyped)
 	const display_timing expected = {25175, 640, 656, 752, 800, 480, 490, 492, 525,
 		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
 	EXPECT_EQ(timing, expected);
+}
+
+// Revert rebuilds nothing: the preset chosen before Apply stays marked, and the button reads
+// as it did.
+TEST_F(ApplyFixture, RevertLeavesTheMenuAndTheButtonAsTheyWere)
+{
+	OpenWindow();
+	ChooseMode(2);
+	TModalWindow* question = Apply();
+	ASSERT_NE(question, nullptr);
+	answer(question, How::Escape);
+	WaitForApply();
+	EXPECT_EQ(Locked([](TWindow& w) {
+		return w.video_popup->IndexOf(w.video_popup->FindMarked());
+	}), 2);
+	EXPECT_EQ(SaveLabel(), "Save");
+	EXPECT_EQ(Locked([](TWindow& w) { return w.selected_mode; }), 2);
 }
 
 // A screen at 32 bits without alpha ticks none of the depth buttons: Apply keeps its colour
@@ -253,6 +273,7 @@ TEST_F(ApplyFixture, UnansweredQuestionRevertsEveryWorkspaceAfterSixSeconds)
 	ASSERT_NE(Apply(), nullptr);
 	WaitForApply(20000000);
 	EXPECT_GE(system_time() - start, 5000000);
+	EXPECT_LT(system_time() - start, 9000000);
 
 	for (const auto& workspace : ScratchEnvironment::VirtualScreen().workspaces) {
 		EXPECT_EQ(workspace.current, scratch_mode_800x600());

@@ -2,6 +2,8 @@
 // autostart entry that sets it again, and scanwright-screen --apply-boot.
 #include "RandRTestSupport.h"
 
+#include <BoundedCall.h>
+
 #include <Screen.h>
 #include <x11/LoginMode.h>
 
@@ -11,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -215,6 +218,24 @@ TEST_F(LoginModeTest, ApplyBootRefusesAMissingOrDamagedFileAndChangesNothing)
 		EXPECT_TRUE(read_text(fLogin.ModePath()) == text) << "the file was changed";
 	}
 	EXPECT_EQ(summarize(read_xrandr()), before);
+}
+
+// A FIFO in place of the kept mode's file is reported as unreadable at once, not waited on.
+TEST(LoginModeFile, AFifoInItsPlaceIsUnreadable)
+{
+	kit::LoginMode login;
+	std::filesystem::create_directories(std::filesystem::path(login.ModePath()).parent_path());
+	std::filesystem::remove(login.ModePath());
+	ASSERT_EQ(mkfifo(login.ModePath().c_str(), 0600), 0);
+	BoundedCallResult result = call_in_child([&] {
+		display_timing timing{};
+		const status_t status = login.Load(&timing);
+		fprintf(stderr, "%s", login.LastError().c_str());
+		return status == B_BAD_DATA ? 0 : 1;
+	});
+	EXPECT_EQ(result.status, 0);
+	EXPECT_EQ(result.error, login.ModePath() + ": not a regular file");
+	std::filesystem::remove(login.ModePath());
 }
 
 TEST(LoginModeExec, QuotesTheCommandAsDesktopEntriesRequire)

@@ -9,6 +9,7 @@ namespace kit {
 namespace {
 
 constexpr char kScreenCommand[] = "scanwright-screen";
+constexpr char kGuardEnded[] = "the screen guard ended during the trial, and nothing watches it";
 
 }  // namespace
 
@@ -55,6 +56,14 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::s
 		return status;
 	}
 
+	// Without its guard a trial may only go back to where it began.
+	const auto unguarded = [&] {
+		return fInTrial && fGuard.Ended() && !same_timing(mode.timing, fGuard.Previous());
+	};
+	if (unguarded()) {
+		*reason = kGuardEnded;
+		return B_ERROR;
+	}
 	const bool startsGuard = fInTrial && !fGuard.IsActive()
 		&& !same_timing(current.timing, mode.timing);
 	if (startsGuard) {
@@ -80,6 +89,13 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::s
 			&& same_timing(shown.timing, current.timing))
 			fGuard.Release();
 		return status;
+	}
+	// The guard ended while the mode was being switched: its watcher may have put the previous
+	// mode back before this switch, so it is put back once more, after it.
+	if (unguarded()) {
+		fScreen.SetMode(fGuard.Previous());
+		*reason = kGuardEnded;
+		return B_ERROR;
 	}
 	if (makeDefault && !fInTrial)
 		return KeepForLogin(mode.timing, reason);

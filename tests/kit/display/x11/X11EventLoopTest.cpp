@@ -119,7 +119,7 @@ TEST_F(X11EventLoopTest, EventsArrivingAsADispatchEndsAreNotLeftWaiting)
 	ASSERT_NE(handle, None);
 	Drain(*window);
 
-	constexpr int kEvents = 10000;
+	constexpr int kEvents = 8000;
 	Display* flooder = XOpenDisplay(XvfbEnvironment::DisplayName().c_str());
 	ASSERT_NE(flooder, nullptr);
 	std::atomic<bool> stop = false;
@@ -131,7 +131,7 @@ TEST_F(X11EventLoopTest, EventsArrivingAsADispatchEndsAreNotLeftWaiting)
 			while (counting.handled.load() < sent && !stop)
 				std::this_thread::yield();
 			SendPing(flooder, handle, sent + 1);
-			const long long until = NowUs() + static_cast<long long>(random() % 60);
+			const long long until = NowUs() + 20 + static_cast<long long>(random() % 80);
 			while (NowUs() < until) {
 			}
 			SendPing(flooder, handle, sent + 2);

@@ -187,6 +187,9 @@ TEST_F(X11BackendTest, PresentShowsTheDirtyPartOfTheKitsImage)
 	cairo_fill(cr);
 	cairo_destroy(cr);
 	window->Present(image.get(), BRect(0, 0, 99, 49));
+	// The server takes requests from the window's connection and from the test's in no set
+	// order; the ping's answer comes behind the image.
+	ASSERT_TRUE(Settle(*window, handle));
 
 	CairoImage shot = kit::testing::CaptureWindow(client->Get(), handle);
 	ASSERT_NE(shot, nullptr);
@@ -201,6 +204,7 @@ TEST_F(X11BackendTest, PresentShowsTheDirtyPartOfTheKitsImage)
 	cairo_paint(cr);
 	cairo_destroy(cr);
 	window->Present(image.get(), BRect(0, 0, 9, 9));
+	ASSERT_TRUE(Settle(*window, handle));
 	shot = kit::testing::CaptureWindow(client->Get(), handle);
 	ASSERT_NE(shot, nullptr);
 	EXPECT_EQ(kit::testing::CompareImages(shot.get(), image.get()).differingPixels,
@@ -216,6 +220,7 @@ TEST_F(X11BackendTest, PresentShowsTheDirtyPartOfTheKitsImage)
 	cairo_destroy(cr);
 	const BRect rects[] = {BRect(50, 20, 69, 34), BRect(80, 40, 89, 44)};
 	window->Present(image.get(), rects);
+	ASSERT_TRUE(Settle(*window, handle));
 	shot = kit::testing::CaptureWindow(client->Get(), handle);
 	ASSERT_NE(shot, nullptr);
 	EXPECT_EQ(kit::testing::CompareImages(shot.get(), image.get()).differingPixels,
@@ -285,6 +290,7 @@ TEST_F(X11Depth16Test, PresentConvertsToTheScreensVisual)
 	cairo_fill(cr);
 	cairo_destroy(cr);
 	window->Present(image.get(), BRect(0, 0, 63, 31));
+	ASSERT_TRUE(Settle(*window, handle));
 
 	CairoImage shot = kit::testing::CaptureWindow(client->Get(), handle);
 	ASSERT_NE(shot, nullptr);
