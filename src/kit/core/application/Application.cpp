@@ -101,8 +101,9 @@ void BApplication::WaitForMessages(bigtime_t timeout)
 	fSingleLaunch->AddPollFds(&fds);
 	if (kit::poll_for(fds.data(), fds.size(), timeout) <= 0)
 		return;
-	if (fSingleLaunch->HandleRequests() > 0)
-		PostMessage(B_ACTIVATE_APPLICATION);
+	// The windows are asked before the second launch is answered: once it has ended, anyone
+	// who asks a window whether it is idle gets the answer after the window came forward.
+	fSingleLaunch->HandleRequests([this] { ActivateWindows(); });
 }
 
 bool BApplication::QuitRequested()

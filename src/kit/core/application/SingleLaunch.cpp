@@ -223,10 +223,10 @@ void SingleLaunch::AddPollFds(std::vector<pollfd>* fds) const
 		fds->push_back({connection.fd, POLLIN, 0});
 }
 
-int SingleLaunch::HandleRequests()
+void SingleLaunch::HandleRequests(const std::function<void()>& comeForward)
 {
 	if (fListenFd < 0)
-		return 0;
+		return;
 	for (;;) {
 		int fd = accept4(fListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
 		if (fd < 0) {
@@ -244,13 +244,11 @@ int SingleLaunch::HandleRequests()
 		fConnections.push_back({fd, {}});
 	}
 
-	int activations = 0;
 	std::erase_if(fConnections,
-		[this, &activations](Connection& connection) { return Serve(connection, &activations); });
-	return activations;
+		[this, &comeForward](Connection& connection) { return Serve(connection, comeForward); });
 }
 
-bool SingleLaunch::Serve(Connection& connection, int* activations)
+bool SingleLaunch::Serve(Connection& connection, const std::function<void()>& comeForward)
 {
 	char buffer[kMaxRequest];
 	for (;;) {
@@ -265,7 +263,7 @@ bool SingleLaunch::Serve(Connection& connection, int* activations)
 		const size_t end = connection.request.find('\n');
 		if (end != std::string::npos) {
 			if (connection.request.compare(0, end, kRequest) == 0) {
-				(*activations)++;
+				comeForward();
 				send(connection.fd, kAnswer, strlen(kAnswer), MSG_NOSIGNAL | MSG_DONTWAIT);
 			}
 			break;

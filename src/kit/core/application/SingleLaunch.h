@@ -10,6 +10,7 @@
 
 #include <SupportDefs.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,8 +40,9 @@ public:
 	// sent its whole request yet.
 	void AddPollFds(std::vector<pollfd>* fds) const;
 	// Accepts waiting connections and reads and answers their requests, without blocking.
-	// Returns how many asked this instance to come forward.
-	int HandleRequests();
+	// `comeForward` runs for every request to come forward before its answer goes back, so
+	// that a second launch ends only once the running instance has acted on it.
+	void HandleRequests(const std::function<void()>& comeForward);
 
 	// The file names used for `signature`, without the directory.
 	static std::string LockName(const std::string& signature, const std::string& directory);
@@ -55,7 +57,7 @@ private:
 	SingleLaunch() = default;
 	bool Listen(const std::string& path);
 	// True when the connection is done with (answered or dropped).
-	bool Serve(Connection& connection, int* activations);
+	bool Serve(Connection& connection, const std::function<void()>& comeForward);
 
 	int fLockFd = -1;
 	int fListenFd = -1;
