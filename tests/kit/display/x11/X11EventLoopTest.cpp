@@ -119,9 +119,10 @@ TEST_F(X11EventLoopTest, EventsArrivingAsADispatchEndsAreNotLeftWaiting)
 	ASSERT_NE(handle, None);
 	Drain(*window);
 
-	// Without the fix a few hundred pairs show the stall; a loaded machine gets through fewer
-	// pairs in the time, but its delays make the race likelier.
-	constexpr int kEvents = 8000;
+	// Where the moment falls depends on how loaded the machine is, so the pairs' spacing
+	// varies widely; a few thousand pairs meet it nearly every time. A loaded machine gets
+	// through fewer pairs in the time, but its delays make the race likelier.
+	constexpr int kEvents = 20000;
 	constexpr long long kFloodUs = 3000000;
 	Display* flooder = XOpenDisplay(XvfbEnvironment::DisplayName().c_str());
 	ASSERT_NE(flooder, nullptr);
@@ -137,7 +138,7 @@ TEST_F(X11EventLoopTest, EventsArrivingAsADispatchEndsAreNotLeftWaiting)
 			while (counting.handled.load() < sent && !stop)
 				std::this_thread::yield();
 			SendPing(flooder, handle, sent + 1);
-			const long long until = NowUs() + 20 + static_cast<long long>(random() % 80);
+			const long long until = NowUs() + static_cast<long long>(random() % 100);
 			while (NowUs() < until) {
 			}
 			SendPing(flooder, handle, sent + 2);
