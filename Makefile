@@ -32,7 +32,8 @@ run: display-check configure
 # Checked before anything is built, so that a missing display is said at once.
 display-check:
 	@if [ -z "$$DISPLAY" ] && [ "$$SCANWRIGHT_DISPLAY" != headless ]; then \
-		echo "make run: no X display; set DISPLAY, or run it under Xvfb: xvfb-run make run"; exit 1; fi
+		echo "make run: no X display; set DISPLAY, or run it under Xvfb: xvfb-run make run" \
+			"(SCANWRIGHT_DISPLAY=headless runs it without a window)"; exit 1; fi
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
@@ -54,10 +55,11 @@ bench: deps
 fuzz: deps
 	@tools/fuzz
 
-# The README's picture of the main window, taken on a private Xvfb by the end-to-end tests.
+# The README's pictures of the main window and of the question, taken on a private Xvfb by the
+# end-to-end tests.
 screenshot: build
 	@mkdir -p docs
-	@$(BUILD_DIR)/tests/test_e2e --gtest_brief=1 --write-screenshot=$(CURDIR)/docs/screenshot.png
+	@$(BUILD_DIR)/tests/test_e2e --gtest_brief=1 --write-screenshots=$(CURDIR)/docs
 
 clean:
 	rm -rf build

@@ -1,6 +1,6 @@
 // The mode list file, which people edit by hand: whatever its bytes, a rewrite gives every
-// stored mode back as the same entry and every line that holds no mode back byte for byte, in
-// its place; Delete drops exactly the one entry and Save adds exactly the one, and a rewritten
+// stored mode back as the same entry, its name in the form Save writes ("01024x768x75" comes
+// back as 1024x768x75Hz), and every line that holds no mode back byte for byte, in its place; Delete drops exactly the one entry and Save adds exactly the one, and a rewritten
 // file is rewritten unchanged.
 #include "FuzzCheck.h"
 
@@ -37,6 +37,27 @@ bool same_entries(const std::vector<video_mode>& a, const std::vector<video_mode
 			return false;
 	}
 	return true;
+}
+
+// The entry as a rewrite gives it back: the name in its file form, read again.
+video_mode as_written(const video_mode& mode)
+{
+	const std::optional<std::string> file_name = catalogue::file_form(mode.name);
+	FUZZ_CHECK(file_name.has_value());
+	const std::optional<std::string> display = catalogue::display_form(*file_name);
+	FUZZ_CHECK(display.has_value() && catalogue::file_form(*display) == file_name);
+	video_mode written = mode;
+	std::memset(written.name, 0, sizeof written.name);
+	std::memcpy(written.name, display->data(), display->size());
+	return written;
+}
+
+std::vector<video_mode> as_written(const std::vector<video_mode>& modes)
+{
+	std::vector<video_mode> written;
+	for (const video_mode& mode : modes)
+		written.push_back(as_written(mode));
+	return written;
 }
 
 bool same_texts(const std::vector<KeptLine>& a, const std::vector<KeptLine>& b)
@@ -89,7 +110,7 @@ void check_rewrite(std::string_view text, const ModeList& list)
 
 	const std::string written = rewrite(list, std::nullopt, nullptr);
 	const ModeList reread = catalogue::parse_mode_list(written);
-	FUZZ_CHECK(same_entries(reread.modes, list.modes));
+	FUZZ_CHECK(same_entries(reread.modes, as_written(list.modes)));
 	FUZZ_CHECK(reread.kept.size() == list.kept.size());
 	for (size_t i = 0; i < list.kept.size(); i++) {
 		FUZZ_CHECK(reread.kept[i].text == list.kept[i].text);
@@ -102,7 +123,7 @@ void check_rewrite(std::string_view text, const ModeList& list)
 void check_delete(const ModeList& list, size_t leave_out)
 {
 	const ModeList reread = catalogue::parse_mode_list(rewrite(list, leave_out, nullptr));
-	std::vector<video_mode> expected = list.modes;
+	std::vector<video_mode> expected = as_written(list.modes);
 	expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(leave_out));
 	FUZZ_CHECK(same_entries(reread.modes, expected));
 	FUZZ_CHECK(same_texts(reread.kept, list.kept));
@@ -112,14 +133,14 @@ void check_delete(const ModeList& list, size_t leave_out)
 void check_save(const ModeList& list, const video_mode& mode)
 {
 	video_mode appended = mode;
-	const std::string file_name = catalogue::file_form(mode.name);
+	const std::string file_name = catalogue::file_form(mode.name).value_or("");
 	FUZZ_CHECK(catalogue::is_storable_name(file_name));
 	std::memset(appended.name, 0, sizeof appended.name);
 	std::memcpy(appended.name, file_name.data(), file_name.size());
 
 	const ModeList reread = catalogue::parse_mode_list(rewrite(list, std::nullopt, &appended));
-	std::vector<video_mode> expected = list.modes;
-	expected.push_back(mode);
+	std::vector<video_mode> expected = as_written(list.modes);
+	expected.push_back(as_written(mode));
 	FUZZ_CHECK(same_entries(reread.modes, expected));
 	FUZZ_CHECK(same_texts(reread.kept, list.kept));
 }

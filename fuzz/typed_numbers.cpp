@@ -1,9 +1,9 @@
 // Numbers typed into the nine edit fields, in the order a refill replaces them (clock, X, Y, SH1,
 // SH2, HSync, SV1, SV2, VSync), as C strings separated by NUL bytes. Whatever is typed:
-// integers read as strtol reads them, clamped to int32; the clock lands within what a
-// display_mode holds; the refresh texts and the mode line come out whole; and a mode saved
-// from the fields reads back from the mode list file as the record saved, and loads back into
-// the fields as the same mode.
+// integers read as strtol reads them, clamped to int32; the clock is kept as strtod reads it
+// and converts to a count of kHz within 32 bits; the refresh texts and the mode line come out
+// whole; and a mode saved from the fields reads back from the mode list file as the record
+// saved, and loads back into the fields as the same mode.
 #include "FuzzCheck.h"
 
 #include "catalogue/ModeList.h"
@@ -30,9 +30,29 @@ namespace {
 
 constexpr int64 kInt32Max = std::numeric_limits<int32>::max();
 constexpr int64 kInt32Min = std::numeric_limits<int32>::min();
-// Below 2^14 MHz a float's step is under 1/1024 MHz, so every whole kHz count survives the
-// write as MHz and the read back through a float; above it a count may come back 1 kHz higher.
+// The bound the file's clock can hold exactly: below 2^14 MHz a float's step is at most 1/1024
+// MHz, under the 1/1000 between two kHz counts, so every count survives the write as MHz
+// through a float and the read back rounded to the nearest kHz. Above it a count may come back
+// higher or lower by up to half a float step (30333333 kHz is written as 30333.334).
 constexpr uint32 kExactClockKHz = 16384000;
+
+// How far apart two counts of kHz are, without the wrap of an unsigned subtraction.
+uint32 distance(uint32 a, uint32 b)
+{
+	return a > b ? a - b : b - a;
+}
+
+// How far a count of kHz may move through its text in the file: nothing within the bound,
+// else half the step between the floats at its size, and the rounding to whole kHz.
+double clock_tolerance(uint32 khz)
+{
+	if (khz < kExactClockKHz)
+		return 0;
+	const float mhz = static_cast<float>(khz / 1000.0);
+	const double step = (double{std::nextafter(mhz, std::numeric_limits<float>::infinity())}
+		- double{mhz}) * 1000.0;
+	return step / 2 + 1;
+}
 
 struct Fields {
 	float clock = 0;
@@ -85,24 +105,30 @@ void check_typed_numbers(const refill_texts& texts)
 		FUZZ_CHECK(parse_integer(texts[i].c_str()) == expected_integer(texts[i]));
 
 	const float clock = parse_clock(texts[kClockField].c_str());
-	FUZZ_CHECK(clock >= 0 && clock <= kMaxClockMHz);
-	FUZZ_CHECK(clock_to_khz(clock) <= 4294967000u);
-	FUZZ_CHECK(clock_text(clock).size() <= 11);
+	const uint32 khz = clock_to_khz(clock);
+	if (!(clock > 0))
+		FUZZ_CHECK(khz == 0);
+	else if (double{clock} * 1000.0 < 4294967295.0)
+		FUZZ_CHECK(std::fabs(static_cast<double>(khz) - double{clock} * 1000.0) <= 0.5);
+	else
+		FUZZ_CHECK(khz == std::numeric_limits<uint32>::max());
 
-	// A plain decimal number in range is read exactly as the C library reads it.
+	// A plain decimal number is read exactly as the C library reads it, whatever its size.
 	const std::string& clock_typed = texts[kClockField];
 	double plain = 0;
 	const char* end = clock_typed.data() + clock_typed.size();
 	auto [stop, error] = std::from_chars(clock_typed.data(), end, plain,
 		std::chars_format::fixed);
-	if (error == std::errc() && stop == end && plain >= 0 && plain < kMaxClockMHz)
-		FUZZ_CHECK(clock == static_cast<float>(plain));
+	if (error == std::errc() && stop == end)
+		FUZZ_CHECK(clock == static_cast<float>(plain) || (std::isnan(clock) && std::isnan(plain)));
 }
 
 // A value shown with two decimals: off by the rounding to them, or by the last digits printf
-// gives a large float.
+// gives a large float. An infinity or NaN is shown as such.
 bool close_to(double shown, float value)
 {
+	if (!std::isfinite(value))
+		return std::isnan(value) ? std::isnan(shown) : shown == value;
 	return std::fabs(shown - value) <= 0.005 + std::fabs(value) * 1e-6;
 }
 
@@ -177,24 +203,28 @@ void check_save(const Fields& f, int32 h_total, int32 v_total, float v_refresh)
 	const video_mode saved = saved_record(f, h_total, v_total);
 	const catalogue::ModeList file = catalogue::parse_mode_list(
 		catalogue::format_mode_line(saved, name, catalogue::LineForm::kAppended));
+	// Near 4.29 GHz the clock, written through a float, reads back beyond 32 bits: save_modes
+	// refuses such a mode, and no other.
+	if (file.modes.empty()) {
+		FUZZ_CHECK(saved.pixel_clock > 4294967000u);
+		return;
+	}
 	FUZZ_CHECK(file.modes.size() == 1 && file.kept.empty());
 	const video_mode* read = &file.modes[0];
 	FUZZ_CHECK(same_timings(*read, saved));
 	FUZZ_CHECK(catalogue::file_form(read->name) == name);
-	if (saved.pixel_clock < kExactClockKHz)
-		FUZZ_CHECK(read->pixel_clock == saved.pixel_clock);
-	else
-		FUZZ_CHECK(read->pixel_clock - saved.pixel_clock <= 1);
+	FUZZ_CHECK(distance(read->pixel_clock, saved.pixel_clock)
+		<= clock_tolerance(saved.pixel_clock));
 
 	const Fields loaded = typed_fields(texts_of_mode(*read));
 	const int32 loaded_h_total = line_total(loaded.xres, loaded.sh1, loaded.sh2, loaded.hsync);
 	const int32 loaded_v_total = line_total(loaded.yres, loaded.sv1, loaded.sv2, loaded.vsync);
 	const video_mode again = saved_record(loaded, loaded_h_total, loaded_v_total);
 	FUZZ_CHECK(same_timings(again, *read));
-	// The clock text of a whole kHz count reads as the float nearest to it, which may lie just
-	// below it, and Save truncates: a reloaded mode saves at most 1 kHz lower.
-	FUZZ_CHECK(again.pixel_clock <= read->pixel_clock
-		&& read->pixel_clock - again.pixel_clock <= 1);
+	// The clock text of a whole kHz count reads as the float nearest to it, and Save rounds to
+	// the nearest kHz: a reloaded mode saves the same clock within the bound.
+	FUZZ_CHECK(distance(again.pixel_clock, read->pixel_clock)
+		<= clock_tolerance(read->pixel_clock));
 }
 
 }  // namespace
@@ -217,8 +247,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	FUZZ_CHECK(v_total == wrap32(int64{f.yres} + f.sv1 + f.sv2 + f.vsync));
 	const std::optional<float> h = horizontal_refresh(f.clock, h_total);
 	const std::optional<float> v = vertical_refresh(f.clock, h_total, v_total);
-	FUZZ_CHECK(!h || std::isfinite(*h));
-	FUZZ_CHECK(!v || std::isfinite(*v));
+	// A typed clock is kept as it was typed, so the rates are NaN exactly when it is.
+	FUZZ_CHECK(!h || std::isnan(*h) == std::isnan(f.clock));
+	FUZZ_CHECK(!v || std::isnan(*v) == std::isnan(f.clock));
 	check_shown_texts(f, h_total, v_total, h, v);
 	check_save(f, h_total, v_total, v.value_or(0));
 	return 0;

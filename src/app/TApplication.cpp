@@ -14,7 +14,8 @@ TApplication::TApplication(const char* signature)
 	: BApplication(signature)
 {
 	BPath path;
-	if (find_directory(B_USER_SETTINGS_DIRECTORY, &path, false, nullptr) != B_OK
+	// A fresh account has no ~/.config yet: it is made here, or nothing could ever be saved.
+	if (find_directory(B_USER_SETTINGS_DIRECTORY, &path, true, nullptr) != B_OK
 		|| path.Append("Scanwright_settings", false) != B_OK) {
 		std::fputs("Scanwright: No settings directory...\n", stderr);
 		return;

@@ -2,6 +2,7 @@
 // the window's frame on the mode list file.
 #include "app/TWindow.h"
 
+#include "app/ModeLineMenu.h"
 #include "app/TApplication.h"
 #include "app/WindowPosition.h"
 #include "editor/FieldInput.h"
@@ -22,6 +23,7 @@
 #include <Slider.h>
 #include <StringView.h>
 #include <TextControl.h>
+#include <TimingFlags.h>
 
 namespace {
 
@@ -30,7 +32,8 @@ constexpr uint32 kBoxFlags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP;
 constexpr uint32 kSliderFlags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE;
 constexpr uint32 kControlFlags = B_WILL_DRAW | B_NAVIGABLE;
 
-// The colour of the sliders' filled part. Its alpha stays 0, as the program always had it.
+// The colour of the sliders' filled part. Its alpha of 0 does not make it invisible: controls
+// paint their colours opaque.
 constexpr rgb_color kSliderFill = {50, 100, 150, 0};
 
 BTextControl* timing_text(BView* parent, BRect frame, const char* label, const std::string& text,
@@ -111,6 +114,7 @@ TWindow::TWindow(BRect frame)
 	sv2 = int32{timing.v_sync_start} - yres;
 	vsync = int32{timing.v_sync_end} - yres - sv2;
 	clock_mhz = clock_from_khz(timing.pixel_clock);
+	timing_flags = timing.flags & kit::kModeLineFlags;
 	color_space = mode.space;
 
 	xres_text = timing_text(size_box, BRect(20, 30, 68, 10), "X:", to_string(xres), 'xrct', 14);
@@ -130,8 +134,9 @@ TWindow::TWindow(BRect frame)
 	clock_text = timing_text(size_box, BRect(118, 140, 221, 150), "Pixel Clock:",
 		::clock_text(clock_mhz), 'dcft', 55);
 
-	mode_line_text = new BTextControl(BRect(8, 170, 221, 180), "btc:xconfig", "X:", "",
+	mode_line_text = new TModeLineField(BRect(8, 170, 221, 180), "btc:xconfig", "X:", "",
 		new BMessage('null'), kFollowLeftTop, kControlFlags);
+	mode_line_menu = make_mode_line_menu();
 	mode_line_text->SetDivider(12);
 	mode_line_text->SetEnabled(false);
 	size_box->AddChild(mode_line_text);
@@ -189,7 +194,10 @@ TWindow::TWindow(BRect frame)
 	calculate();
 }
 
-TWindow::~TWindow() = default;
+TWindow::~TWindow()
+{
+	delete mode_line_menu;
+}
 
 bool TWindow::QuitRequested()
 {

@@ -3,6 +3,7 @@
 // the mode list file in catalogue/, applying a mode in switching/.
 #pragma once
 
+#include <Accelerant.h>
 #include <Window.h>
 
 #include <string>
@@ -31,12 +32,16 @@ public:
 	void calculate();
 	void set_label(bool save);
 	void set_active_mode(int32 index);
+	// What set_active_mode does with a catalogue entry, for any mode: its flags taken, the nine
+	// edit texts replaced.
+	void load_mode(const video_mode& mode);
 	std::string to_string(int32 value);
 	void set_mode();
 	// Rewrites the mode list file, appending `mode` (Save) or leaving out `selected_mode`
-	// (Delete when `mode` is null), then rebuilds the catalogue and the menu. Returns false,
-	// with the beep sounded and the file, catalogue and menu as they were, when the mode is
-	// refused or the file cannot be written.
+	// (Delete when `mode` is null), then rebuilds the catalogue and the menu. A file edited by
+	// hand since the last rebuild is read first, and the rewrite made on what it holds now.
+	// Returns false, with the beep sounded and the file as it was, when the mode is refused,
+	// the chosen mode is no longer in the file, or the file cannot be written.
 	bool save_modes(video_mode* mode);
 	void add_video_popup();
 	void insert_video_modes();
@@ -67,10 +72,15 @@ public:
 	int32 v_total = 0;
 	float v_refresh = 0;
 	float h_refresh = 0;
+	// The sync polarities, interlace and doublescan of the mode being edited: those of the mode
+	// last loaded, kept through every edit of the fields, shown in the mode line and applied.
+	uint32 timing_flags = B_POSITIVE_HSYNC | B_POSITIVE_VSYNC;
 	BBox* refresh_box = nullptr;
 	BStringView* h_refresh_view = nullptr;
 	BStringView* v_refresh_view = nullptr;
 	BTextControl* mode_line_text = nullptr;
+	// The mode-line field's context menu; the window owns it.
+	BPopUpMenu* mode_line_menu = nullptr;
 	BButton* apply_button = nullptr;
 	BButton* save_button = nullptr;
 	bool label_is_save = true;

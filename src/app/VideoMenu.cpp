@@ -50,4 +50,10 @@ void TWindow::insert_video_modes()
 			item->SetMarked(true);
 		video_popup->AddItem(item);
 	}
+
+	// The field now shows "Current": the button acts on it too, so that Delete never removes a
+	// stored mode that is no longer shown. A caller that marks another entry selects it.
+	selected_mode = 0;
+	if (save_button != nullptr)
+		set_label(true);
 }

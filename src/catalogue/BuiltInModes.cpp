@@ -1,5 +1,8 @@
 #include "catalogue/BuiltInModes.h"
 
+#include <Screen.h>
+#include <TimingFlags.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -34,7 +37,21 @@ video_mode current_mode_entry(const display_mode& mode)
 	entry.v_back_porch = int32(timing.v_total) - int32(timing.v_sync_end);
 	entry.v_front_porch = int32(timing.v_sync_start) - int32(timing.v_display);
 	entry.v_total = timing.v_total;
+	entry.flags = timing.flags & kit::kModeLineFlags;
 	return entry;
+}
+
+void refresh_current_entry()
+{
+	if (timings == nullptr || video_modes <= 0)
+		return;
+	display_mode mode;
+	{
+		BScreen screen(B_MAIN_SCREEN_ID);
+		// A screen that cannot be read leaves `mode` cleared, as a rebuild does.
+		screen.GetMode(&mode);
+	}
+	timings[0] = current_mode_entry(mode);
 }
 
 void fill_head(video_mode* head, const display_mode& mode)

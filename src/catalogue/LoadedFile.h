@@ -1,19 +1,36 @@
-// What the last rebuild of the catalogue took from the mode list file, beside `timings`: the
-// lines that held no mode (written back in their places by every rewrite), and whether the
-// stored modes are the file's at all.
+// What the last rebuild of the catalogue took from the mode list file, beside `timings`: what the
+// file was at that rebuild, a digest of the bytes the stored modes were read from (to tell a
+// hand edit since), and the lines that held no mode (written back in their places by every
+// rewrite).
 #pragma once
 
 #include "catalogue/ModeList.h"
 
+#include <string_view>
 #include <vector>
 
 namespace catalogue {
 
+enum class FileState {
+	kNotBuilt,    // no rebuild yet
+	kRead,        // the file held the bytes of `content`, which the stored modes were read from
+	kMissing,     // there was no file: the stored modes, if any, are remembered from before
+	kUnreadable,  // the file exists but could not be read; a rewrite would lose what it holds
+};
+
+// The size and hash of a file's bytes.
+struct ContentDigest {
+	size_t size = 0;
+	size_t hash = 0;
+
+	bool operator==(const ContentDigest&) const = default;
+};
+
+ContentDigest digest_of(std::string_view bytes);
+
 struct LoadedFile {
-	// True when the stored modes of the catalogue are what the file held at the last rebuild,
-	// or the file was missing. False before the first rebuild and after one that could not
-	// read an existing file: a rewrite from the catalogue would then drop what the file holds.
-	bool in_step = false;
+	FileState state = FileState::kNotBuilt;
+	ContentDigest content;
 	std::vector<KeptLine> kept;
 };
 

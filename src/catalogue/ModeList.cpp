@@ -1,5 +1,7 @@
 #include "catalogue/ModeList.h"
 
+#include <TimingFlags.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -14,8 +16,8 @@ namespace {
 // The white space that separates fields, as the C library's isspace knows it; '\n' ends a line.
 constexpr std::string_view kBlanks = " \t\v\f\r";
 
-// One of kBlanks. A test of its own: string_view's search for any of a set of characters looks
-// each character up in the set with a library call, which dominated reading long files.
+// One of kBlanks, compared directly: every byte of the file passes through here, and a search of
+// the set would make a library call for each.
 constexpr bool is_blank(char c)
 {
 	return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
@@ -83,9 +85,8 @@ std::optional<float> plain_decimal(std::string_view text)
 }
 
 // Reads the word at `start` as a decimal int32 (a '-' or a lone '+' before the digits) and sets
-// `end` past it, in one pass: finding the end of every word first and reading it again took
-// twice the mispredicted branches at the ends of the digits. False, with `value` untouched, for
-// a word that is not such a number or does not fit.
+// `end` past it, in one pass, so that each character of the word is looked at once. False, with
+// `value` untouched, for a word that is not such a number or does not fit.
 bool read_int32_word(std::string_view text, size_t start, size_t* end, int32* value)
 {
 	const char* next = text.data() + start;
@@ -117,6 +118,69 @@ void append_int(std::string& out, int32 value)
 	char buffer[16];
 	auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
 	out.append(buffer, end);
+}
+
+// The width, height and refresh a display form starts with, as scanf's "%d x %d ~ %d" reads them:
+// white space before each number and around each of 'x' and '~' is skipped, each number is a
+// sign and digits, and whatever follows the third is left. Nothing when that fails, a number
+// does not fit an int32, or their file form "%dx%dx%dHz" would be longer than
+// kMaxFileNameLength.
+struct NameNumbers {
+	int32 width = 0;
+	int32 height = 0;
+	int32 refresh = 0;
+};
+
+size_t decimal_length(int32 value)
+{
+	size_t length = value < 0 ? 2 : 1;
+	for (int64 rest = value < 0 ? -int64(value) : value; rest >= 10; rest /= 10)
+		length++;
+	return length;
+}
+
+std::optional<NameNumbers> name_numbers(std::string_view display)
+{
+	size_t position = 0;
+	auto skip_space = [&] {
+		while (position < display.size() && (is_blank(display[position])
+				|| display[position] == '\n'))
+			position++;
+	};
+	auto number = [&](int32* value) {
+		skip_space();
+		const std::string_view rest = without_plus(display.substr(position));
+		auto [stop, error] = std::from_chars(rest.data(), rest.data() + rest.size(), *value);
+		if (error != std::errc())
+			return false;
+		position = size_t(stop - display.data());
+		return true;
+	};
+	auto literal = [&](char c) {
+		skip_space();
+		if (position == display.size() || display[position] != c)
+			return false;
+		position++;
+		return true;
+	};
+	NameNumbers numbers;
+	if (!number(&numbers.width) || !literal('x') || !number(&numbers.height) || !literal('~')
+		|| !number(&numbers.refresh))
+		return std::nullopt;
+	const size_t length = decimal_length(numbers.width) + decimal_length(numbers.height)
+		+ decimal_length(numbers.refresh) + 4;
+	if (length > kMaxFileNameLength)
+		return std::nullopt;
+	return numbers;
+}
+
+// A count with its thousands separated by commas: 999990 gives "999,990".
+std::string grouped(size_t count)
+{
+	std::string digits = std::to_string(count);
+	for (size_t at = digits.size(); at > 3; at -= 3)
+		digits.insert(at - 3, 1, ',');
+	return digits;
 }
 
 // The display form of `word` written into `name`, NUL-terminated, in one pass over the word and
@@ -155,30 +219,65 @@ std::optional<std::string> display_form(std::string_view word)
 	return std::string(name);
 }
 
-std::string file_form(std::string_view display)
+std::optional<std::string> file_form(std::string_view display)
 {
-	// The width and height parts hold no 'x' and no blank, so the first " x " and the first
-	// " ~ " after it are the two that display_form inserted.
-	const size_t cross = display.find(" x ");
-	if (cross == std::string_view::npos)
-		return std::string(display);
-	const size_t tilde = display.find(" ~ ", cross + 3);
-	if (tilde == std::string_view::npos)
-		return std::string(display);
-
+	const std::optional<NameNumbers> numbers = name_numbers(display);
+	if (!numbers)
+		return std::nullopt;
 	std::string word;
-	word.append(display.substr(0, cross));
+	word.reserve(kMaxFileNameLength);
+	append_int(word, numbers->width);
 	word.push_back('x');
-	word.append(display.substr(cross + 3, tilde - cross - 3));
+	append_int(word, numbers->height);
 	word.push_back('x');
-	word.append(display.substr(tilde + 3));
+	append_int(word, numbers->refresh);
+	word.append("Hz");
 	return word;
 }
 
+namespace {
+
+// The words after the ten fields: none, or flag words in any order and case, a polarity that is
+// not named being positive.
+bool read_flag_words(std::string_view line, size_t position, uint32* flags)
+{
+	uint32 read = kit::kPositiveSyncs;
+	for (size_t start = skip_blanks(line, position); start < line.size();
+		start = skip_blanks(line, position)) {
+		position = skip_word(line, start);
+		bool positive = false;
+		uint32 polarity = 0;
+		switch (kit::flag_word(line.substr(start, position - start), &positive)) {
+			case kit::FlagWord::kHSync:
+				polarity = B_POSITIVE_HSYNC;
+				break;
+			case kit::FlagWord::kVSync:
+				polarity = B_POSITIVE_VSYNC;
+				break;
+			case kit::FlagWord::kInterlace:
+				read |= B_TIMING_INTERLACED;
+				continue;
+			case kit::FlagWord::kDoubleScan:
+				read |= B_TIMING_DOUBLESCAN;
+				continue;
+			case kit::FlagWord::kNone:
+				return false;
+		}
+		read = positive ? (read | polarity) : (read & ~polarity);
+	}
+	*flags = read;
+	return true;
+}
+
+}  // namespace
+
 bool is_storable_name(std::string_view file_name)
 {
-	return file_name.find_first_of(kBlanks) == std::string_view::npos
-		&& file_name.find('\n') == std::string_view::npos && display_form(file_name).has_value();
+	if (file_name.find_first_of(kBlanks) != std::string_view::npos
+		|| file_name.find('\n') != std::string_view::npos)
+		return false;
+	const std::optional<std::string> display = display_form(file_name);
+	return display && file_form(*display) == file_name;
 }
 
 std::string format_clock(uint32 pixel_clock)
@@ -214,7 +313,8 @@ std::optional<video_mode> parse_mode_line(std::string_view line)
 	video_mode mode{};
 	size_t start = skip_blanks(line, 0);
 	size_t end = skip_word(line, start);
-	if (start == end || !write_display_form(line.substr(start, end - start), mode.name))
+	if (start == end || !write_display_form(line.substr(start, end - start), mode.name)
+		|| !name_numbers(mode.name))
 		return std::nullopt;
 
 	start = skip_blanks(line, end);
@@ -231,8 +331,9 @@ std::optional<video_mode> parse_mode_line(std::string_view line)
 		if (!read_int32_word(line, start, &end, target))
 			return std::nullopt;
 	}
-	// Ten fields exactly: nothing but blanks after the last.
-	if (skip_blanks(line, end) != line.size())
+	// Ten fields, then only the flag words of a mode that is not progressive with both syncs
+	// positive.
+	if (!read_flag_words(line, end, &mode.flags))
 		return std::nullopt;
 	return mode;
 }
@@ -292,6 +393,11 @@ std::string format_mode_line(const video_mode& mode, std::string_view file_name,
 			line.push_back(' ');
 		append_int(line, vertical[i]);
 	}
+	const uint32 flags = mode.flags & kit::kModeLineFlags;
+	if (flags != kit::kPositiveSyncs) {
+		line.push_back('\t');
+		line.append(kit::flag_words(flags));
+	}
 	line.push_back('\n');
 	return line;
 }
@@ -311,7 +417,8 @@ std::string compose_mode_list(std::span<const video_mode> stored, std::span<cons
 		put_kept_up_to(i);
 		if (leave_out == i)
 			continue;
-		content.append(format_mode_line(stored[i], file_form(name_of(stored[i])),
+		const std::string_view name = name_of(stored[i]);
+		content.append(format_mode_line(stored[i], file_form(name).value_or(std::string(name)),
 			LineForm::kRewritten));
 	}
 	put_kept_up_to(std::numeric_limits<size_t>::max());
@@ -347,15 +454,37 @@ size_t count_newlines(std::string_view text)
 
 std::string kept_lines_report(std::span<const KeptLine> kept)
 {
+	constexpr size_t kNamed = 10;
 	if (kept.empty())
 		return std::string();
 	std::string report = "Scanwright : settings file lines not read as modes, kept as they are:";
-	for (size_t i = 0; i < kept.size(); i++) {
+	const size_t named = std::min(kept.size(), kNamed);
+	for (size_t i = 0; i < named; i++) {
 		report.append(i == 0 ? " line " : ", line ");
 		report.append(std::to_string(kept[i].line_number));
 	}
+	if (kept.size() > named) {
+		report.append(" and ");
+		report.append(grouped(kept.size() - named));
+		report.append(" more");
+	}
 	report.push_back('\n');
 	return report;
+}
+
+bool same_kept_texts(std::span<const KeptLine> a, std::span<const KeptLine> b)
+{
+	return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+		[](const KeptLine& x, const KeptLine& y) { return x.text == y.text; });
+}
+
+bool same_entry(const video_mode& a, const video_mode& b)
+{
+	return name_of(a) == name_of(b) && a.pixel_clock == b.pixel_clock
+		&& a.h_display == b.h_display && a.h_back_porch == b.h_back_porch
+		&& a.h_front_porch == b.h_front_porch && a.h_total == b.h_total
+		&& a.v_display == b.v_display && a.v_back_porch == b.v_back_porch
+		&& a.v_front_porch == b.v_front_porch && a.v_total == b.v_total;
 }
 
 }  // namespace catalogue

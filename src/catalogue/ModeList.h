@@ -37,8 +37,10 @@ struct ModeList {
 // the catalogue, one on the line a Save appends. The reader takes both alike.
 enum class LineForm { kRewritten, kAppended };
 
-// The entry a line holds, or nothing when the line is not exactly ten fields of a name with two
-// 'x' that fits, a clock in MHz that rounds to an unsigned 32-bit count of kHz, and eight int32.
+// The entry a line holds, or nothing when the line is not ten fields of a name with two 'x' that
+// fits and starts with three integers (see file_form), a clock in MHz that rounds to an unsigned
+// 32-bit count of kHz, and eight int32, followed by nothing but flag words ("-HSync +VSync
+// Interlace", any order and case; a polarity left out is positive).
 std::optional<video_mode> parse_mode_line(std::string_view line);
 
 // Every line of `text` in order: the well-formed ones as stored modes, the others kept.
@@ -57,8 +59,12 @@ size_t parse_mode_lines(std::string_view text, video_mode* modes, std::vector<Ke
 // 'x'. Nothing when the word has fewer than two 'x' or its display form would not fit `name`.
 std::optional<std::string> display_form(std::string_view word);
 
-// The inverse of display_form for the names it builds; any other name is returned unchanged.
-std::string file_form(std::string_view display);
+// The name a stored mode is written back under: the width, height and refresh read from the
+// start of its display form as "%d x %d ~ %dHz" reads them, printed with "%dx%dx%dHz", so
+// "01024 x 768 ~ 75" gives "1024x768x75Hz" and "800 x 600 ~ 60hz" gives "800x600x60Hz".
+// Nothing when the display form does not start with three int32 so read, or their file form
+// would not fit kMaxFileNameLength.
+std::optional<std::string> file_form(std::string_view display);
 
 // A valid name for a Save: a word of at most 15 characters with two 'x' that reads back as itself.
 bool is_storable_name(std::string_view file_name);
@@ -68,6 +74,8 @@ std::string format_clock(uint32 pixel_clock);
 // The clock as read: MHz as a 32-bit float, times 1000, rounded to the nearest kHz.
 std::optional<uint32> parse_clock(std::string_view text);
 
+// The line of a stored mode. A mode other than a progressive one with both syncs positive gets
+// its flags after the ten fields, after a tab: "-HSync +VSync Interlace".
 std::string format_mode_line(const video_mode& mode, std::string_view file_name, LineForm form);
 
 // The new content of the file: the stored modes (display-form names) with the kept lines in
@@ -79,7 +87,14 @@ std::string compose_mode_list(std::span<const video_mode> stored, std::span<cons
 // The number of '\n' in `text`.
 size_t count_newlines(std::string_view text);
 
-// The one line that names the kept lines on standard error; empty when there are none.
+// The one line that names the kept lines on standard error, the first ten by number and then
+// how many more; empty when there are none.
 std::string kept_lines_report(std::span<const KeptLine> kept);
+
+// Whether two sets of kept lines hold the same texts in the same order.
+bool same_kept_texts(std::span<const KeptLine> a, std::span<const KeptLine> b);
+
+// Whether two entries hold the same name (up to its NUL) and the same numbers.
+bool same_entry(const video_mode& a, const video_mode& b);
 
 }  // namespace catalogue

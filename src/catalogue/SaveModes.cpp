@@ -11,6 +11,7 @@
 
 #include <InterfaceDefs.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,39 +21,69 @@
 
 namespace {
 
-// Why the rewrite asked for cannot be made, or an empty text when it can.
-std::string refusal(const video_mode* mode, float v_refresh, int32 selected_mode)
+// Why the mode cannot be saved, or an empty text when it can.
+std::string mode_refusal(const video_mode& mode, float v_refresh)
 {
 	using namespace catalogue;
 
-	if (settings == nullptr)
-		return "Scanwright : can't write settings file! (there is no settings directory)\n";
-	if (!loaded_file.in_step)
-		return "Scanwright : can't write settings file! (it could not be read, and rewriting it "
-			"would lose what it holds)\n";
-	if (mode != nullptr) {
-		// The refresh went into the name; outside the int range it has no meaningful value.
-		const double refresh = v_refresh;
-		if (!(std::isfinite(refresh) && refresh >= -2147483648.0 && refresh < 2147483648.0))
-			return "Scanwright : can't save this mode: its vertical refresh is out of range\n";
-		const std::string name(mode->name, strnlen(mode->name, sizeof(mode->name)));
-		if (name.size() > kMaxFileNameLength)
-			return "Scanwright : can't save this mode: its name " + name + " is longer than "
-				+ std::to_string(kMaxFileNameLength) + " characters\n";
-		if (!is_storable_name(name))
-			return "Scanwright : can't save this mode: its name " + name
-				+ " is not a width, height and refresh joined by 'x'\n";
-		// Near 4.29 GHz the clock, narrowed to a float, reads back above the largest count of
-		// kHz: such a line would never load again.
-		const std::string line = format_mode_line(*mode, name, LineForm::kAppended);
-		if (!parse_mode_line(std::string_view(line).substr(0, line.size() - 1)))
-			return "Scanwright : can't save this mode: its clock of "
-				+ std::to_string(mode->pixel_clock) + " kHz is out of range\n";
-	} else if (selected_mode < kHeadEntries || selected_mode >= video_modes) {
-		return "Scanwright : can't delete entry " + std::to_string(selected_mode)
-			+ ": it is not a stored mode\n";
-	}
+	// With a total of 0 the rates were not recomputed, and the name would carry an earlier
+	// mode's refresh.
+	if (mode.h_total <= 0 || mode.v_total <= 0)
+		return "Scanwright : can't save this mode: its " + std::string(mode.h_total <= 0
+			? "line total is " + std::to_string(mode.h_total)
+			: "frame total is " + std::to_string(mode.v_total)) + ", not above 0\n";
+	// The refresh went into the name; outside the int range it has no meaningful value.
+	const double refresh = v_refresh;
+	if (!(std::isfinite(refresh) && refresh >= -2147483648.0 && refresh < 2147483648.0))
+		return "Scanwright : can't save this mode: its vertical refresh is out of range\n";
+	const std::string name(mode.name, strnlen(mode.name, sizeof(mode.name)));
+	if (name.size() > kMaxFileNameLength)
+		return "Scanwright : can't save this mode: its name " + name + " is longer than "
+			+ std::to_string(kMaxFileNameLength) + " characters\n";
+	if (!is_storable_name(name))
+		return "Scanwright : can't save this mode: its name " + name
+			+ " is not a width, height and refresh joined by 'x'\n";
+	// Near 4.29 GHz the clock, narrowed to a float, reads back above the largest count of
+	// kHz: such a line would never load again.
+	const std::string line = format_mode_line(mode, name, LineForm::kAppended);
+	if (!parse_mode_line(std::string_view(line).substr(0, line.size() - 1)))
+		return "Scanwright : can't save this mode: its clock of "
+			+ std::to_string(mode.pixel_clock) + " kHz is out of range\n";
 	return std::string();
+}
+
+// Whether the file still holds what the catalogue was built from: no hand edit since.
+bool file_as_loaded()
+{
+	using namespace catalogue;
+
+	const FileText now = read_mode_list_file(settings);
+	switch (loaded_file.state) {
+		case FileState::kRead:
+			return now.status == ReadStatus::kRead && digest_of(now.text) == loaded_file.content;
+		case FileState::kMissing:
+			return now.status == ReadStatus::kMissing;
+		// Still unreadable, a rebuild would find nothing new.
+		case FileState::kUnreadable:
+			return now.status == ReadStatus::kUnreadable;
+		case FileState::kNotBuilt:
+			return false;
+	}
+	return false;
+}
+
+std::span<const video_mode> stored_modes()
+{
+	if (video_modes <= catalogue::kHeadEntries)
+		return {};
+	return std::span<const video_mode>(timings + catalogue::kHeadEntries,
+		size_t(video_modes - catalogue::kHeadEntries));
+}
+
+void refuse(const std::string& why)
+{
+	beep();
+	std::fputs(why.c_str(), stderr);
 }
 
 }  // namespace
@@ -61,27 +92,57 @@ bool TWindow::save_modes(video_mode* mode)
 {
 	using namespace catalogue;
 
-	const std::string refused = refusal(mode, v_refresh, selected_mode);
-	if (!refused.empty()) {
-		beep();
-		std::fputs(refused.c_str(), stderr);
+	if (settings == nullptr) {
+		refuse("Scanwright : can't write settings file! (there is no settings directory)\n");
+		return false;
+	}
+	if (mode != nullptr) {
+		const std::string refused = mode_refusal(*mode, v_refresh);
+		if (!refused.empty()) {
+			refuse(refused);
+			return false;
+		}
+	}
+
+	std::optional<size_t> leave_out;
+	video_mode chosen{};
+	if (mode == nullptr) {
+		if (selected_mode < kHeadEntries || selected_mode >= video_modes) {
+			refuse("Scanwright : can't delete entry " + std::to_string(selected_mode)
+				+ ": it is not a stored mode\n");
+			return false;
+		}
+		leave_out = size_t(selected_mode - kHeadEntries);
+		chosen = timings[selected_mode];
+	}
+
+	// Lines edited by hand since the last rebuild are read first, so that the rewrite keeps them.
+	if (!file_as_loaded()) {
+		insert_video_modes();
+		// A Delete then removes the chosen mode where it stands now; changed or removed by hand
+		// meanwhile, there is nothing left to delete.
+		if (mode == nullptr) {
+			const std::span<const video_mode> stored = stored_modes();
+			const auto found = std::find_if(stored.begin(), stored.end(),
+				[&](const video_mode& entry) { return same_entry(entry, chosen); });
+			if (found == stored.end()) {
+				beep();
+				return false;
+			}
+			leave_out = size_t(found - stored.begin());
+		}
+	}
+	if (loaded_file.state == FileState::kUnreadable) {
+		refuse("Scanwright : can't write settings file! (it could not be read, and rewriting it "
+			"would lose what it holds)\n");
 		return false;
 	}
 
-	std::span<const video_mode> stored;
-	if (video_modes > kHeadEntries)
-		stored = std::span<const video_mode>(timings + kHeadEntries,
-			size_t(video_modes - kHeadEntries));
-	std::optional<size_t> leave_out;
-	if (mode == nullptr)
-		leave_out = size_t(selected_mode - kHeadEntries);
-
-	const std::string content = compose_mode_list(stored, loaded_file.kept, leave_out, mode);
-	const RewriteResult result = rewrite_mode_list_file(settings, content,
-		mode != nullptr ? Creation::kMayCreate : Creation::kMustExist);
+	const std::string content = compose_mode_list(stored_modes(), loaded_file.kept, leave_out,
+		mode);
+	const RewriteResult result = rewrite_mode_list_file(settings, content);
 	if (!result.ok()) {
-		beep();
-		std::fputs(rewrite_failure_report(result).c_str(), stderr);
+		refuse(rewrite_failure_report(settings, result));
 		return false;
 	}
 

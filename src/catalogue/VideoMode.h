@@ -4,6 +4,7 @@
 // filled (the menu shows a separator there), 9 onward the stored modes in file order.
 #pragma once
 
+#include <Accelerant.h>
 #include <SupportDefs.h>
 
 struct video_mode {
@@ -17,6 +18,9 @@ struct video_mode {
 	int32 v_back_porch;
 	int32 v_front_porch;
 	int32 v_total;
+	// The display_timing flags of the mode line: sync polarities, interlace, doublescan. A mode
+	// that says nothing of them is progressive with both syncs positive.
+	uint32 flags = B_POSITIVE_HSYNC | B_POSITIVE_VSYNC;
 };
 
 // One block of `video_modes` records, replaced whole by every rebuild; null before the first.

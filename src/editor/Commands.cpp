@@ -7,6 +7,7 @@
 #include "editor/Countdown.h"
 #include "editor/EditFields.h"
 #include "editor/FieldInput.h"
+#include "editor/ModeLineCommands.h"
 #include "editor/Refill.h"
 #include "editor/Timing.h"
 #include "editor/TimingText.h"
@@ -20,7 +21,6 @@
 #include <TextControl.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -48,6 +48,8 @@ bool is_catalogue_index(uint32 what)
 void select_mode(TWindow& window, int32 index)
 {
 	const refill_texts before = edit_texts(window);
+	if (index == 0)
+		catalogue::refresh_current_entry();
 	window.set_active_mode(index);
 	window.selected_mode = index;
 	if (index >= catalogue::kHeadEntries) {
@@ -97,20 +99,12 @@ void integer_text_changed(TWindow& window, BTextControl* text, int32& field)
 
 // D: append the edited mode to the mode list file and select it. The new entry becomes the
 // selection at once, so that a second press already queued deletes this entry and no other.
+// save_modes refuses a mode whose refresh has no whole-number value for the name.
 void save(TWindow& window)
 {
-	// The refresh goes into the name; outside the int range it has no whole-number value. The
-	// refusal is the one save_modes gives for it.
-	const std::optional<int32> refresh = refresh_for_name(window.v_refresh);
-	if (!refresh) {
-		beep();
-		std::fputs("Scanwright : can't save this mode: its vertical refresh is out of range\n",
-			stderr);
-		return;
-	}
-
 	video_mode mode{};
-	copy_name(mode, save_name(window.xres, window.yres, *refresh));
+	copy_name(mode, save_name(window.xres, window.yres,
+		refresh_for_name(window.v_refresh).value_or(0)));
 	mode.pixel_clock = clock_to_khz(window.clock_mhz);
 	mode.h_display = window.xres;
 	mode.h_back_porch = window.sh1;
@@ -120,6 +114,7 @@ void save(TWindow& window)
 	mode.v_back_porch = window.sv1;
 	mode.v_front_porch = window.sv2;
 	mode.v_total = window.v_total;
+	mode.flags = window.timing_flags;
 	if (!window.save_modes(&mode))
 		return;
 
@@ -133,7 +128,8 @@ void save(TWindow& window)
 
 // E: drop the selected stored mode from the file and the menu. "Current" and the presets cannot
 // be deleted, nor an index that a later rebuild of the catalogue left behind; both only beep.
-// A refused or failed rewrite leaves the menu with the entry in its place.
+// The rebuild that follows the rewrite refills the menu without the entry; a refused or failed
+// rewrite leaves the menu as it is.
 void delete_selected(TWindow& window)
 {
 	const int32 index = window.selected_mode;
@@ -141,14 +137,8 @@ void delete_selected(TWindow& window)
 		beep();
 		return;
 	}
-	BMenuItem* item = window.video_popup->RemoveItem(index);
-	if (!window.save_modes(nullptr)) {
-		if (item != nullptr)
-			window.video_popup->AddItem(item, index);
-		return;
-	}
-	delete item;
-	window.set_label(true);
+	if (window.save_modes(nullptr))
+		window.set_label(true);
 }
 
 }  // namespace
@@ -220,6 +210,7 @@ void TWindow::MessageReceived(BMessage* message)
 				delete_selected(*this);
 			break;
 		default:
+			mode_line_command(*this, message);
 			break;
 	}
 }

@@ -1,7 +1,5 @@
 #include "editor/FieldInput.h"
 
-#include "editor/Timing.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -20,5 +18,7 @@ float parse_clock(const char* text)
 {
 	if (text == nullptr)
 		return 0;
-	return clamp_clock(std::strtod(text, nullptr));
+	// Narrowing keeps the sign, NaN and infinities; a value beyond the float range becomes an
+	// infinity, as IEEE rounding gives it.
+	return static_cast<float>(std::strtod(text, nullptr));
 }

@@ -37,23 +37,19 @@ std::optional<float> vertical_refresh(float clock_mhz, int32 h_total, int32 v_to
 	return static_cast<float>(double{clock_mhz} * 1000000.0 / pixels);
 }
 
-float clamp_clock(double mhz)
-{
-	if (std::isnan(mhz) || mhz <= 0)
-		return 0;
-	if (mhz >= kMaxClockMHz)
-		return kMaxClockMHz;
-	return static_cast<float>(mhz);
-}
-
 float clock_from_khz(uint32 khz)
 {
-	return clamp_clock(khz / 1000.0);
+	return static_cast<float>(khz / 1000.0);
 }
 
 uint32 clock_to_khz(float clock_mhz)
 {
-	return static_cast<uint32>(double{clamp_clock(clock_mhz)} * 1000.0);
+	const double khz = std::round(double{clock_mhz} * 1000.0);
+	if (!(khz >= 0))
+		return 0;
+	if (khz >= double{std::numeric_limits<uint32>::max()})
+		return std::numeric_limits<uint32>::max();
+	return static_cast<uint32>(khz);
 }
 
 std::optional<int32> refresh_for_name(float v_refresh)

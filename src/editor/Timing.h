@@ -9,10 +9,6 @@
 
 #include <optional>
 
-// The largest clock, in MHz, whose kHz count still fits the unsigned 32-bit pixel clock of a
-// display_mode once multiplied by 1000 and truncated.
-constexpr float kMaxClockMHz = 4294967.0f;
-
 // display + back porch + front porch + sync, the pixels per line or lines per frame.
 int32 line_total(int32 display, int32 back_porch, int32 front_porch, int32 sync);
 // total - display - back porch - front porch: the sync width a stored record implies.
@@ -25,12 +21,12 @@ std::optional<float> horizontal_refresh(float clock_mhz, int32 h_total);
 // None when that product is 0, which covers a zero v_total and a zero h_total alike.
 std::optional<float> vertical_refresh(float clock_mhz, int32 h_total, int32 v_total);
 
-// A clock in MHz brought into 0 .. kMaxClockMHz: NaN and negative clocks give 0, larger and
-// infinite ones the maximum.
-float clamp_clock(double mhz);
 // A clock of a record (kHz) as the editor's float MHz.
 float clock_from_khz(uint32 khz);
-// The editor's clock as whole kHz: × 1000 in double precision, truncated toward zero.
+// The editor's clock as whole kHz: × 1000 in double precision, rounded to the nearest kHz, so
+// that a clock typed with three decimals converts to the count it names although its float
+// may lie just below it. NaN and negative clocks give 0, clocks beyond 32 bits the largest
+// count.
 uint32 clock_to_khz(float clock_mhz);
 
 // The vertical refresh as the whole number a saved mode's name carries (truncated toward

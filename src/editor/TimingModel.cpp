@@ -12,6 +12,7 @@
 #include <Button.h>
 #include <StringView.h>
 #include <TextControl.h>
+#include <TimingFlags.h>
 
 void TWindow::calculate()
 {
@@ -23,11 +24,12 @@ void TWindow::calculate()
 		h_refresh_view->SetText(horizontal_refresh_text(h_refresh).c_str());
 	}
 	if (const auto rate = vertical_refresh(clock_mhz, h_total, v_total)) {
-		v_refresh = *rate;
+		v_refresh = static_cast<float>(kit::shown_vertical_rate(*rate, timing_flags));
 		v_refresh_view->SetText(vertical_refresh_text(v_refresh).c_str());
 	}
 
-	const mode_line_fields fields{clock_mhz, xres, sh1, sh2, hsync, yres, sv1, sv2, vsync};
+	const mode_line_fields fields{clock_mhz, xres, sh1, sh2, hsync, yres, sv1, sv2, vsync,
+		timing_flags};
 	mode_line_text->SetText(mode_line(fields).c_str());
 
 	if (calc > 0) {
@@ -45,7 +47,14 @@ void TWindow::set_label(bool save)
 
 void TWindow::set_active_mode(int32 index)
 {
-	const refill_texts texts = texts_of_mode(timings[index]);
+	load_mode(timings[index]);
+}
+
+void TWindow::load_mode(const video_mode& mode)
+{
+	// The flags first, so that every recomputation the new texts cause shows them.
+	timing_flags = mode.flags & kit::kModeLineFlags;
+	const refill_texts texts = texts_of_mode(mode);
 	const auto fields = edit_fields(*this);
 	for (int32 i = 0; i < kRefillFields; i++)
 		fields[i]->SetText(texts[i].c_str());

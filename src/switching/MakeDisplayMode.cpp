@@ -1,11 +1,9 @@
 #include "switching/MakeDisplayMode.h"
 
-#include <cmath>
-#include <limits>
+#include "editor/Timing.h"
 
 namespace {
 
-constexpr uint32 kTimingFlags = B_POSITIVE_HSYNC | B_POSITIVE_VSYNC;
 constexpr uint32 kModeFlags = B_SCROLL | B_8_BIT_DAC | B_HARDWARE_CURSOR | B_PARALLEL_ACCESS;
 
 // Unsigned arithmetic wraps where signed int32 sums could overflow; the low 16 bits of the
@@ -24,12 +22,8 @@ uint32 bits(int32 value)
 
 uint32 pixel_clock_khz(float clockMHz)
 {
-	const double khz = static_cast<double>(clockMHz) * 1000.0;
-	if (!(khz >= 0))
-		return 0;
-	if (khz >= static_cast<double>(std::numeric_limits<uint32>::max()))
-		return std::numeric_limits<uint32>::max();
-	return static_cast<uint32>(std::trunc(khz));
+	// The same conversion as Save's, so that a mode applied and a mode saved carry one clock.
+	return clock_to_khz(clockMHz);
 }
 
 display_mode make_display_mode(const mode_fields& f)
@@ -44,7 +38,7 @@ display_mode make_display_mode(const mode_fields& f)
 	mode.timing.v_sync_start = low16(bits(f.yres) + bits(f.sv2));
 	mode.timing.v_sync_end = low16(bits(f.yres) + bits(f.sv2) + bits(f.vsync));
 	mode.timing.v_total = low16(bits(f.v_total));
-	mode.timing.flags = kTimingFlags;
+	mode.timing.flags = f.timing_flags;
 	mode.space = f.color_space;
 	mode.virtual_width = low16(bits(f.xres));
 	mode.virtual_height = low16(bits(f.yres));

@@ -79,8 +79,9 @@ void TModalWindow::MessageReceived(BMessage* message)
 			// Nothing else is an answer, and nothing is handed on.
 			return;
 	}
-	// The main window's thread polls `answered` and then reads `revert` once.
+	// The main window's thread waits for `answered` and then reads `revert` once.
 	revert.store(answer, std::memory_order_relaxed);
 	answered.store(true, std::memory_order_release);
+	answered.notify_all();
 	Hide();
 }

@@ -26,8 +26,9 @@ public:
 	// Escape answers like a click on Revert; everything else goes to the window as usual.
 	void DispatchMessage(BMessage* message, BHandler* target) override;
 
-	// `revert` is stored before `answered` (release); a reader that sees `answered` true with
-	// acquire ordering sees the answer's `revert`.
+	// `revert` is stored before `answered` (release), and every thread waiting on `answered` is
+	// woken then; a reader that sees `answered` true with acquire ordering sees the answer's
+	// `revert`.
 	std::atomic<bool> answered{false};
 	std::atomic<bool> revert{false};
 	TView* modal_view = nullptr;

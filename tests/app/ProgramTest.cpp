@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,10 +44,11 @@ class Process {
 public:
 	explicit Process(const std::vector<std::string>& overrides = {})
 	{
-		std::vector<std::string> env{"SCANWRIGHT_DISPLAY=headless"};
-		env.insert(env.end(), overrides.begin(), overrides.end());
-		for (char** entry = environ; *entry != nullptr; entry++) {
-			const std::string text(*entry);
+		std::vector<std::string> env(overrides);
+		std::vector<std::string> inherited{"SCANWRIGHT_DISPLAY=headless"};
+		for (char** entry = environ; *entry != nullptr; entry++)
+			inherited.push_back(*entry);
+		for (const std::string& text : inherited) {
 			const std::string name = text.substr(0, text.find('=') + 1);
 			bool overridden = false;
 			for (const std::string& o : env)
@@ -115,6 +118,23 @@ public:
 		return fErr;
 	}
 
+	// All the process wrote to standard error up to its end, or until the watchdog.
+	std::string StderrAtEnd()
+	{
+		const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
+		while (std::chrono::steady_clock::now() < deadline) {
+			pollfd fd{fStderr, POLLIN, 0};
+			if (poll(&fd, 1, 100) <= 0)
+				continue;
+			char buffer[256];
+			const ssize_t got = read(fStderr, buffer, sizeof buffer);
+			if (got <= 0)
+				break;
+			fErr.append(buffer, size_t(got));
+		}
+		return fErr;
+	}
+
 	void Terminate()
 	{
 		kill(fPid, SIGTERM);
@@ -172,12 +192,50 @@ TEST(Program, StartsOnTheSettingsFileAndLaunchesOnce)
 	unlink(file.c_str());
 }
 
+// Windows only where a person can see them: without a display the program says so and fails.
+TEST(Program, WithoutADisplayItSaysSoAndEndsWithOne)
+{
+	const std::vector<std::pair<std::string, std::string>> cases = {
+		{"DISPLAY=", "scanwright: no display to show a window on: DISPLAY is not set "
+			"(SCANWRIGHT_DISPLAY=headless runs without one)\n"},
+		{"DISPLAY=unix:32767", "scanwright: cannot open the X display \"unix:32767\"\n"},
+	};
+	for (const auto& [display, said] : cases) {
+		Process program({"SCANWRIGHT_DISPLAY=", display});
+		EXPECT_EQ(program.WaitForExit(), 1) << display;
+		EXPECT_EQ(program.StderrAtEnd(), said) << display;
+	}
+}
+
+// A fresh account has no ~/.config: the start makes it, and its missing parents, private.
+TEST(Program, MakesAMissingSettingsDirectory)
+{
+	const std::string fresh = scratch->Directory() + "/fresh";
+	const std::string config = fresh + "/home/.config";
+	Process program({"XDG_CONFIG_HOME=" + config});
+	struct stat info{};
+	const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
+	while (stat(config.c_str(), &info) != 0 && std::chrono::steady_clock::now() < deadline)
+		std::this_thread::sleep_for(10ms);
+	ASSERT_TRUE(S_ISDIR(info.st_mode)) << config << " was not made";
+	for (const std::string& made : {fresh, fresh + "/home", config}) {
+		ASSERT_EQ(stat(made.c_str(), &info), 0) << made;
+		EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+	}
+	program.Terminate();
+	EXPECT_EQ(program.StderrAtEnd(), "");
+	std::filesystem::remove_all(fresh);
+}
+
+// Only a directory that cannot be made (here a regular file stands in its way) is missing.
 TEST(Program, SaysWhenThereIsNoSettingsDirectory)
 {
-	const std::string missing = scratch->Directory() + "/no-such-directory";
-	Process program({"XDG_CONFIG_HOME=" + missing});
+	const std::string file = scratch->Directory() + "/not-a-directory";
+	std::ofstream(file).close();
+	Process program({"XDG_CONFIG_HOME=" + file + "/.config"});
 	EXPECT_EQ(program.StderrHolding("\n"), "Scanwright: No settings directory...\n");
 	program.Terminate();
+	unlink(file.c_str());
 }
 
 }  // namespace

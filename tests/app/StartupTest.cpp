@@ -222,12 +222,14 @@ TEST_F(Startup, TheStoredFrameAsGetfattrShowsIt)
 		std::string::npos) << output;
 }
 
-// Without a settings directory the program says so once, opens at (0, 0), cannot save, and
-// writes nothing anywhere when it quits.
+// Without a settings directory (one that cannot be made: a file stands in its way) the program
+// says so once, opens at (0, 0), cannot save, and writes nothing anywhere when it quits.
 TEST_F(Startup, WithoutASettingsDirectory)
 {
 	const std::string config = scratch->ConfigDirectory();
-	const std::string missing = scratch->Directory() + "/no-such-directory";
+	const std::string blocker = scratch->Directory() + "/not-a-directory";
+	std::ofstream(blocker).close();
+	const std::string missing = blocker + "/.config";
 	ASSERT_EQ(setenv("XDG_CONFIG_HOME", missing.c_str(), 1), 0);
 
 	testing::internal::CaptureStderr();
@@ -256,6 +258,7 @@ TEST_F(Startup, WithoutASettingsDirectory)
 	struct stat status;
 	EXPECT_NE(stat(missing.c_str(), &status), 0);
 	EXPECT_FALSE(FileExists());
+	unlink(blocker.c_str());
 }
 
 }  // namespace

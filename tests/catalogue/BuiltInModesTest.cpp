@@ -6,30 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 using namespace catalogue;
 
 TEST(Presets, HoldTheirNamesAndTimingsAndGiveTheirRefreshRates)
 {
-	const struct {
-		video_mode mode;
-		int32 h_sync, v_sync;
-		double khz, hz;
-	} expected[] = {
-		{make_mode("320 x 240", 16000, 320, 17, 19, 420, 240, 4, 2, 262), 64, 16, 38.095, 145.40},
-		{make_mode("640 x 480", 31500, 640, 120, 16, 840, 480, 16, 1, 500), 64, 3, 37.500, 75.00},
-		{make_mode("800 x 600", 49500, 800, 160, 16, 1056, 600, 21, 1, 625), 80, 3, 46.875, 75.00},
-		{make_mode("1024 x 768", 78720, 1024, 176, 16, 1312, 768, 28, 1, 800), 96, 3, 60.000,
-			75.00},
-		{make_mode("1152 x 900", 105000, 1152, 256, 64, 1600, 900, 32, 1, 936), 128, 3, 65.625,
-			70.11},
-		{make_mode("1280 x 1024", 107960, 1280, 248, 48, 1688, 1024, 38, 1, 1066), 112, 3, 63.957,
-			60.00},
-		{make_mode("1600 x 1200", 151200, 1600, 304, 64, 2160, 1200, 46, 1, 1250), 192, 3, 70.000,
-			56.00},
-	};
+	ASSERT_EQ(std::size(kPresetTable), size_t(kPresetCount));
 	for (int i = 0; i < kPresetCount; i++) {
 		const video_mode& p = preset_modes[i];
+		const preset_row* expected = kPresetTable;
 		EXPECT_EQ(p, expected[i].mode) << "preset " << i + 1;
 		EXPECT_EQ(p.h_total - p.h_display - p.h_back_porch - p.h_front_porch, expected[i].h_sync);
 		EXPECT_EQ(p.v_total - p.v_display - p.v_back_porch - p.v_front_porch, expected[i].v_sync);
@@ -42,7 +28,8 @@ TEST(Presets, HoldTheirNamesAndTimingsAndGiveTheirRefreshRates)
 TEST(Head, EntryZeroTurnsTheScreensSyncPositionsIntoPorches)
 {
 	display_mode screen;
-	screen.timing = {78750, 1024, 1040, 1136, 1312, 768, 769, 772, 800, 0};
+	screen.timing = {78750, 1024, 1040, 1136, 1312, 768, 769, 772, 800,
+		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
 	video_mode head[kHeadEntries];
 	fill_head(head, screen);
 
@@ -51,8 +38,11 @@ TEST(Head, EntryZeroTurnsTheScreensSyncPositionsIntoPorches)
 		EXPECT_EQ(head[i], preset_modes[i - 1]);
 	EXPECT_EQ(head[8], video_mode{});
 
-	// A sync end past the total gives a negative porch, not a wrapped 16-bit difference.
-	screen.timing = {25175, 640, 656, 752, 700, 480, 490, 492, 65535, 0};
-	EXPECT_EQ(current_mode_entry(screen),
-		make_mode("Current", 25175, 640, -52, 16, 700, 480, 65043, 10, 65535));
+	// A sync end past the total gives a negative porch, not a wrapped 16-bit difference. The
+	// entry carries the mode line's flags of the screen's mode, and no other.
+	screen.timing = {25175, 640, 656, 752, 700, 480, 490, 492, 65535,
+		B_POSITIVE_VSYNC | B_TIMING_INTERLACED | B_SYNC_ON_GREEN};
+	video_mode expected = make_mode("Current", 25175, 640, -52, 16, 700, 480, 65043, 10, 65535);
+	expected.flags = B_POSITIVE_VSYNC | B_TIMING_INTERLACED;
+	EXPECT_EQ(current_mode_entry(screen), expected);
 }

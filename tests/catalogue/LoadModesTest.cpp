@@ -14,9 +14,6 @@ using namespace catalogue;
 
 namespace {
 
-const std::string kLineA = "1024x768x75Hz\t78.720\t1024 176 16 1312\t\t768 28 1 800\n";
-const std::string kLineB = "640x480x75Hz\t31.500\t640 120 16 840\t480 16 1 500\n";
-const std::string kLineC = "1600x1200x56Hz\t151.200\t1600 304 64 2160\t\t1200 46 1 1250\n";
 
 void expect_head()
 {
@@ -38,13 +35,27 @@ TEST_F(LoadModes, MissingFileIsTheFirstStartWithTheHeadAlone)
 	expect_head();
 	EXPECT_EQ(ReadSettings(), std::nullopt);
 
-	// A file removed since the last rebuild takes its stored modes with it.
-	WriteSettings(kLineA);
-	load_modes();
-	ASSERT_EQ(video_modes, 10);
-	unlink(fSettings.c_str());
+	// Without a file still, a rebuild takes the screen's mode afresh, silently.
+	VirtualScreenSetup setup;
+	ScratchEnvironment::SetVirtualScreen(setup);
 	EXPECT_EQ(StderrOf(load_modes), "");
-	EXPECT_EQ(video_modes, 9);
+	EXPECT_EQ(timings[0].pixel_clock, 49500u);
+}
+
+TEST_F(LoadModes, AFileRemovedSinceTheLastRebuildLeavesTheCatalogueAsItWas)
+{
+	WriteSettings(kLineA + "# kept\n" + kLineB);
+	StderrOf(load_modes);
+	ASSERT_EQ(video_modes, 11);
+	const video_mode* before = timings;
+
+	unlink(fSettings.c_str());
+	EXPECT_EQ(StderrOf(load_modes), "Scanwright : can't open settings file!\n");
+	EXPECT_EQ(video_modes, 11);
+	EXPECT_EQ(timings, before);
+	EXPECT_STREQ(timings[10].name, "640 x 480 ~ 75Hz");
+	EXPECT_EQ(loaded_file.state, FileState::kMissing);
+	ASSERT_EQ(loaded_file.kept.size(), 1u);
 }
 
 TEST_F(LoadModes, StoredModesFollowTheHeadInFileOrder)
@@ -96,10 +107,10 @@ TEST_F(LoadModes, UnreadableFileLeavesTheCatalogueAsItWas)
 	EXPECT_EQ(video_modes, 11);
 	EXPECT_EQ(timings, before);
 	EXPECT_STREQ(timings[10].name, "640 x 480 ~ 75Hz");
-	EXPECT_FALSE(loaded_file.in_step);
+	EXPECT_EQ(loaded_file.state, FileState::kUnreadable);
 }
 
-TEST_F(LoadModes, MalformedLinesAreNamedOnceAtEachLoadAndKept)
+TEST_F(LoadModes, MalformedLinesAreKeptAndNamedOnceUntilTheyChange)
 {
 	WriteSettings(kLineA + "1024x768 oops\n" + kLineB + "\n");
 	const std::string report =
@@ -112,5 +123,10 @@ TEST_F(LoadModes, MalformedLinesAreNamedOnceAtEachLoadAndKept)
 	EXPECT_EQ(loaded_file.kept[0].position, 1u);
 	EXPECT_EQ(loaded_file.kept[1].position, 2u);
 
+	EXPECT_EQ(StderrOf(load_modes), "");
+	WriteSettings(kLineB + "1024x768 oops\n" + kLineA + "\n");
+	EXPECT_EQ(StderrOf(load_modes), "");
+
+	WriteSettings(kLineA + "1024x768 oops!\n" + kLineB + "\n");
 	EXPECT_EQ(StderrOf(load_modes), report);
 }

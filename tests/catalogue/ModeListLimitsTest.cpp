@@ -62,15 +62,14 @@ TEST(ModeListLimits, ARewriteBeyondTheLimitsIsRefusedAndChangesNothing)
 	const std::string tooLarge(kMaxFileSize + 1, 'x');
 	for (const std::string* content : {&tooManyLines, &tooLarge}) {
 		write_file(settings, kMode);
-		const RewriteResult result = rewrite_mode_list_file(settings.c_str(), *content,
-			Creation::kMustExist);
+		const RewriteResult result = rewrite_mode_list_file(settings.c_str(), *content);
 		EXPECT_EQ(result.error, EFBIG);
 		EXPECT_EQ(read_file(settings), kMode);
 	}
 
 	// Nor is a file created for such a content.
 	const std::string fresh = dir.File("fresh");
-	EXPECT_EQ(rewrite_mode_list_file(fresh.c_str(), tooManyLines, Creation::kMayCreate).error,
+	EXPECT_EQ(rewrite_mode_list_file(fresh.c_str(), tooManyLines).error,
 		EFBIG);
 	EXPECT_NE(access(fresh.c_str(), F_OK), 0);
 }

@@ -2,6 +2,7 @@
 // a refused or failed rewrite changes nothing but sounds the beep and says why.
 #include "WindowFixture.h"
 
+#include <DiskFaults.h>
 #include <ModeFixtures.h>
 
 #include "catalogue/ModeListFile.h"
@@ -11,21 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <string>
 
-#include <csignal>
-#include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-const std::string kLineA = "1024x768x75Hz\t78.720\t1024 176 16 1312\t\t768 28 1 800\n";
-const std::string kLineB = "640x480x75Hz\t31.500\t640 120 16 840\t480 16 1 500\n";
-const std::string kLineC = "1600x1200x56Hz\t151.200\t1600 304 64 2160\t\t1200 46 1 1250\n";
-const std::string kTwoTabsB = "640x480x75Hz\t31.500\t640 120 16 840\t\t480 16 1 500\n";
 
 const video_mode kSaved = make_mode("800x600x75Hz", 49500, 800, 160, 16, 1056, 600, 21, 1, 625);
 const std::string kSavedLine = "800x600x75Hz\t49.500\t800 160 16 1056\t600 21 1 625\n";
@@ -83,7 +78,7 @@ TEST_F(SaveModes, SaveAfterThreeAppendsWithOneTab)
 	video_mode mode = kSaved;
 	ASSERT_TRUE(window.save_modes(&mode));
 
-	EXPECT_EQ(ReadSettings(), kLineA + kTwoTabsB + kLineC + kSavedLine);
+	EXPECT_EQ(ReadSettings(), kLineA + kLineBRewritten + kLineC + kSavedLine);
 	ASSERT_EQ(video_modes, 13);
 	EXPECT_EQ(timings[12], make_mode("800 x 600 ~ 75Hz", 49500, 800, 160, 16, 1056, 600, 21, 1,
 		625));
@@ -119,7 +114,8 @@ TEST_F(SaveModes, DeleteOfTheMiddleKeepsTheRestAndTheKeptLinesInOrder)
 	EXPECT_EQ(ReadSettings(), kLineA + "# CRT in the attic\n" + kLineC);
 	ASSERT_EQ(video_modes, 11);
 	EXPECT_STREQ(timings[10].name, "1600 x 1200 ~ 56Hz");
-	EXPECT_NE(said.find("line 2"), std::string::npos) << said;
+	// The kept line was named when the file was read, and is not again.
+	EXPECT_EQ(said, "");
 	EXPECT_TRUE(position_kept(fSettings));
 
 	// Deleting every stored mode leaves the kept line alone in the file.
@@ -187,40 +183,91 @@ TEST_F(SaveModes, FailedWriteLosesNothing)
 	store_position(fSettings);
 	TWindow& window = OpenWindow();
 
-	// A full disk for the Save: the file may not grow past what it holds now.
-	struct sigaction ignore{}, previous{};
-	ignore.sa_handler = SIG_IGN;
-	sigaction(SIGXFSZ, &ignore, &previous);
-	rlimit saved{};
-	getrlimit(RLIMIT_FSIZE, &saved);
-	rlimit limited = saved;
-	limited.rlim_cur = ReadSettings()->size();
-	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-	video_mode mode = kSaved;
-	const std::string said = ExpectNothingChanged(&mode);
-	setrlimit(RLIMIT_FSIZE, &saved);
-	sigaction(SIGXFSZ, &previous, nullptr);
-	EXPECT_EQ(said, "Scanwright : can't write settings file! (File too large)\n");
+	// A file-size limit for the Save: no file may grow past what this one holds now.
+	{
+		const FileSizeLimit limit(ReadSettings()->size());
+		ASSERT_TRUE(limit.IsSet());
+		video_mode mode = kSaved;
+		window.v_refresh = 75;
+		EXPECT_EQ(ExpectNothingChanged(&mode), "Scanwright : can't write settings file! (can't "
+			"keep its previous content in " + fSettings + "~: File too large)\n");
+	}
 	EXPECT_TRUE(position_kept(fSettings));
 
 	// A read-only file for the Delete: the program sees the file through a read-only mount.
-	const std::string view = fDirectory.File("view");
-	mkdir(view.c_str(), 0755);
-	if (mount(fDirectory.Path().c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0)
-		GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
-	const bool read_only = mount(nullptr, view.c_str(), nullptr,
-		MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
-	std::string through_view = view + "/Scanwright_settings";
-	if (read_only) {
-		settings = through_view.data();
-		window.selected_mode = 10;
-		EXPECT_EQ(ExpectNothingChanged(nullptr),
-			"Scanwright : can't write settings file! (Read-only file system)\n");
-		settings = fSettings.data();
-	}
-	umount2(view.c_str(), MNT_DETACH);
-	if (!read_only)
+	const ReadOnlyView view(fDirectory.Path(), fDirectory.File("view"));
+	if (!view.Available())
 		GTEST_SKIP() << "cannot make a read-only bind mount here";
+	std::string through_view = view.File("Scanwright_settings");
+	settings = through_view.data();
+	window.selected_mode = 10;
+	EXPECT_EQ(ExpectNothingChanged(nullptr),
+		"Scanwright : can't write settings file! (Read-only file system)\n");
+	settings = fSettings.data();
 	EXPECT_EQ(ReadSettings(), kLineA + kLineB + kLineC);
 	EXPECT_TRUE(position_kept(fSettings));
+}
+
+// The file removed while the program runs: the catalogue remembers its modes and kept lines,
+// and the next Save writes them into a new file with the new mode, a Delete all but one.
+TEST_F(SaveModes, AFileRemovedMeanwhileGetsTheRememberedModesBack)
+{
+	WriteSettings(kLineA + "# kept\n" + kLineB);
+	StderrOf([&] { OpenWindow(); });
+	TWindow& window = *fWindow;
+	ASSERT_EQ(video_modes, 11);
+
+	unlink(fSettings.c_str());
+	video_mode mode = kSaved;
+	EXPECT_EQ(StderrOf([&] { EXPECT_TRUE(window.save_modes(&mode)); }),
+		"Scanwright : can't open settings file!\n");
+	EXPECT_EQ(ReadSettings(), kLineA + "# kept\n" + kLineBRewritten + kSavedLine);
+	EXPECT_EQ(video_modes, 12);
+
+	unlink(fSettings.c_str());
+	window.selected_mode = 9;
+	StderrOf([&] { EXPECT_TRUE(window.save_modes(nullptr)); });
+	EXPECT_EQ(ReadSettings(), "# kept\n" + kLineBRewritten
+		+ "800x600x75Hz\t49.500\t800 160 16 1056\t\t600 21 1 625\n");
+	EXPECT_EQ(video_modes, 11);
+}
+
+// Totals of 0 or below leave the rates of an earlier mode shown: Save refuses such a mode.
+TEST_F(SaveModes, RefusesTotalsThatAreNotAboveZero)
+{
+	WriteSettings(kLineA);
+	OpenWindow();
+	fWindow->v_refresh = 75;
+	const struct {
+		int32 h_total, v_total;
+		const char* said;
+	} cases[] = {
+		{0, 625, "Scanwright : can't save this mode: its line total is 0, not above 0\n"},
+		{-20, 625, "Scanwright : can't save this mode: its line total is -20, not above 0\n"},
+		{1056, 0, "Scanwright : can't save this mode: its frame total is 0, not above 0\n"},
+	};
+	for (const auto& c : cases) {
+		video_mode mode = kSaved;
+		mode.h_total = c.h_total;
+		mode.v_total = c.v_total;
+		EXPECT_EQ(ExpectNothingChanged(&mode), c.said);
+	}
+}
+
+// A journal left by a rewrite that a kill cut short is put back when the file is read at start,
+// once, with the attribute kept.
+TEST_F(SaveModes, AJournalLeftBehindIsPutBackAtStart)
+{
+	WriteSettings(kLineA + kLineB + kLineB.substr(10));
+	store_position(fSettings);
+	std::ofstream(fSettings + "~", std::ios::binary) << kLineA + kLineB
+		+ "\nScanwright journal; bytes before this line: "
+		+ std::to_string((kLineA + kLineB).size()) + "\n";
+	EXPECT_EQ(StderrOf([&] { OpenWindow(); }),
+		"Scanwright : settings file was not completely rewritten; its previous content is put "
+		"back from " + fSettings + "~\n");
+	EXPECT_EQ(ReadSettings(), kLineA + kLineB);
+	EXPECT_EQ(video_modes, 11);
+	EXPECT_TRUE(position_kept(fSettings));
+	EXPECT_EQ(StderrOf(load_modes), "");
 }

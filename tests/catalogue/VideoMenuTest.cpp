@@ -4,6 +4,7 @@
 #include "catalogue/BuiltInModes.h"
 
 #include <Font.h>
+#include <ModeFixtures.h>
 #include <MenuField.h>
 
 #include <gtest/gtest.h>
@@ -15,10 +16,6 @@
 using namespace catalogue;
 
 namespace {
-
-const std::string kLineA = "1024x768x75Hz\t78.720\t1024 176 16 1312\t\t768 28 1 800\n";
-const std::string kLineB = "640x480x75Hz\t31.500\t640 120 16 840\t480 16 1 500\n";
-const std::string kLineC = "1600x1200x56Hz\t151.200\t1600 304 64 2160\t\t1200 46 1 1250\n";
 
 using Items = std::vector<std::pair<std::string, int64>>;
 

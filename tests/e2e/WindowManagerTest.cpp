@@ -6,6 +6,8 @@
 #include <WindowManager.h>
 #include <XvfbServer.h>
 
+#include <Node.h>
+
 #include <unistd.h>
 
 class WindowManagerTest : public ProgramTest {
@@ -46,9 +48,52 @@ protected:
 		return true;
 	}
 
+	void StoreCorner(BPoint corner) const
+	{
+		WriteModeList("");
+		const float bytes[2] = {corner.x, corner.y};
+		BNode node(ModeListPath().c_str());
+		ASSERT_EQ(node.WriteAttr("position", B_RAW_TYPE, 0, bytes, sizeof bytes),
+			ssize_t(sizeof bytes));
+	}
+
 	std::unique_ptr<kit::testing::XvfbServer> server;
 	std::unique_ptr<kit::testing::WindowManager> manager;
 };
+
+// The window manager's frame around the content must fit on the 1024 x 768 screen too: a corner
+// that leaves no room for it is moved just enough, and the place stored at the end (the
+// content's) opens the next start at the same place.
+TEST_F(WindowManagerTest, TheWholeWindowWithItsFrameIsOnTheScreenAtEveryStart)
+{
+	struct Case {
+		const char* name;
+		BPoint stored;
+		// The content's corner, from the frame's extents: left, right, top, bottom.
+		std::function<BPoint(const std::vector<long>&)> expected;
+	};
+	const Case cases[] = {
+		{"first start, at (0, 0)", BPoint(0, 0),
+			[](const std::vector<long>& e) { return BPoint(e[0], e[2]); }},
+		{"in the bottom right corner", BPoint(623, 542),
+			[](const std::vector<long>& e) { return BPoint(623 - e[1], 542 - e[3]); }},
+		{"already fits", BPoint(300, 200), [](const std::vector<long>&) { return BPoint(300, 200); }},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		StoreCorner(c.stored);
+		for (int start = 0; start < 2; start++) {
+			ASSERT_TRUE(StartProgram());
+			ASSERT_TRUE(Eventually([&] { return ActiveWindow() == mainWindow; }));
+			const std::vector<long> extents = client->Property32(mainWindow, "_NET_FRAME_EXTENTS");
+			ASSERT_EQ(extents.size(), 4u);
+			EXPECT_GT(extents[2], 0) << "Openbox gives the window a title bar";
+			EXPECT_EQ(client->Frame(mainWindow).LeftTop(), c.expected(extents)) << "start " << start;
+			input->Key("ctrl+w");
+			ASSERT_EQ(program->Wait(kit::testing::kXWaitTimeoutMs), 0) << program->StandardError();
+		}
+	}
+}
 
 TEST_F(WindowManagerTest, StoredPlaceIsTheContentsSoARestartOpensWhereItWas)
 {
@@ -66,6 +111,31 @@ TEST_F(WindowManagerTest, StoredPlaceIsTheContentsSoARestartOpensWhereItWas)
 	ASSERT_TRUE(StartProgram());
 	EXPECT_EQ(client->Frame(mainWindow), BRect(300, 200, 700, 425))
 		<< "the frame around the window must not shift it at every start";
+}
+
+// The window manager's close button on the main window while the question waits: the request
+// reaches the busy window's connection with the time of the click, and is dropped once the
+// question has been answered.
+TEST_F(WindowManagerTest, TheCloseButtonDoesNothingWhileTheQuestionWaits)
+{
+	ASSERT_TRUE(StartProgram());
+	constexpr int kPreset1024x768 = 4;  // its question lies clear of the main window
+	ChooseVideoMode(kPreset1024x768);
+	Window question = Apply();
+	ASSERT_NE(question, None);
+	ASSERT_TRUE(Settle(question));
+	const BRect content = client->Frame(mainWindow);
+	const std::vector<long> extents = client->Property32(mainWindow, "_NET_FRAME_EXTENTS");
+	ASSERT_EQ(extents.size(), 4u);
+	// Openbox's close button ends its title bar on the right.
+	input->Click(static_cast<int>(content.right) - 8,
+		static_cast<int>(content.top) - static_cast<int>(extents[2]) / 2);
+	ASSERT_TRUE(Settle(question));
+	ASSERT_TRUE(Eventually([&] { return client->Focus() == question; }));
+	input->Key("Escape");
+	ASSERT_TRUE(client->WaitUntilGone(question));
+	ASSERT_TRUE(Settle());
+	EXPECT_TRUE(program->Running()) << "the close request was carried out after the answer";
 }
 
 TEST_F(WindowManagerTest, SecondStartBringsTheFirstWindowForward)

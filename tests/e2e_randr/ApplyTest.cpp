@@ -9,11 +9,12 @@
 #include <WindowManager.h>
 #include <XrandrReport.h>
 
+#include <Button.h>
+#include <KitTesting.h>
 #include <OS.h>
 #include <Screen.h>
 #include <ScreenDriver.h>
 #include <x11/LoginMode.h>
-#include <x11/ModeLine.h>
 #include <x11/RandRDriver.h>
 
 #include <csignal>
@@ -75,14 +76,6 @@ std::vector<std::string> children_of(pid_t pid)
 			names.push_back(line.substr(open + 1, close - open - 1));
 	}
 	return names;
-}
-
-std::string read_text(const std::string& path)
-{
-	std::ifstream file(path);
-	std::stringstream text;
-	text << file.rdbuf();
-	return text.str();
 }
 
 }  // namespace
@@ -176,9 +169,8 @@ protected:
 	std::unique_ptr<kit::testing::WindowManager> manager;
 };
 
-// Left alone, the question reverts every workspace. Each desktop's mode was saved before the
-// switch reached it, so every one of them is put back to the start mode, and that is what the
-// screen shows, and what is kept for login, as Revert on all workspaces does.
+// Left alone, the question reverts every workspace: the trial held the mode from before, so
+// the start mode is what the screen shows again, and nothing is kept for login.
 TEST_F(ApplyOnXorg, AllWorkspacesLeftAloneComeBackToTheStartMode)
 {
 	Window question = ApplyPreset(kAllWorkspaces);
@@ -192,9 +184,8 @@ TEST_F(ApplyOnXorg, AllWorkspacesLeftAloneComeBackToTheStartMode)
 	EXPECT_TRUE(report.Named("scanwright-").empty());
 	EXPECT_EQ(CurrentDesktop(), kStartDesktop);
 	EXPECT_EQ(children_of(program->Pid()), std::vector<std::string>{}) << "the trial is over";
-	std::string kept = read_text(kit::LoginMode().ModePath());
-	EXPECT_NE(kept.find("\nmode " + kit::format_mode_line(StartMode().timing) + "\n"),
-		std::string::npos) << kept;
+	EXPECT_FALSE(std::filesystem::exists(kit::LoginMode().ModePath()));
+	EXPECT_FALSE(std::filesystem::exists(kit::LoginMode().AutostartPath()));
 }
 
 // Kept, the preset stays on every workspace: the guard is gone, so nothing puts the old mode
@@ -254,3 +245,55 @@ INSTANTIATE_TEST_SUITE_P(Workspaces, KilledDuringTheQuestion,
 	[](const ::testing::TestParamInfo<int>& info) {
 		return info.param == kAllWorkspaces ? "AllWorkspaces" : "CurrentWorkspace";
 	});
+
+// The switch makes the server expose the main window while its thread waits for the answer;
+// the server repaints it from the window's last image by itself, so it shows what it showed.
+TEST_F(ApplyOnXorg, TheMainWindowStaysDrawnWhileTheQuestionWaits)
+{
+	ASSERT_TRUE(StartProgram());
+	ChooseVideoMode(kPreset640x480);
+	ASSERT_TRUE(Settle());
+	kit::testing::CairoImage before = kit::testing::CaptureWindow(client->Get(), mainWindow);
+	ASSERT_NE(before, nullptr);
+
+	Window question = Apply();
+	ASSERT_NE(question, None);
+	ExpectTrialOnScreen();
+	ASSERT_TRUE(Settle(question));
+	kit::testing::CairoImage during = kit::testing::CaptureWindow(client->Get(), mainWindow);
+	ASSERT_NE(during, nullptr);
+
+	// Left out: the pressed Apply button, and what the question covers.
+	const BRect origin = client->Frame(mainWindow);
+	const BRect apply = model->Window()->apply_button->ConvertToScreen(
+		model->Window()->apply_button->Bounds()).OffsetByCopy(-model->Window()->Frame().left,
+		-model->Window()->Frame().top);
+	BRect covered = client->Frame(question).OffsetByCopy(-origin.left, -origin.top);
+	// With the window manager's frame around it: left, right, top, bottom.
+	const std::vector<long> extents = client->Property32(question, "_NET_FRAME_EXTENTS");
+	if (extents.size() == 4) {
+		covered.left -= extents[0];
+		covered.right += extents[1];
+		covered.top -= extents[2];
+		covered.bottom += extents[3];
+	}
+	for (cairo_surface_t* image : {before.get(), during.get()}) {
+		cairo_t* cr = cairo_create(image);
+		cairo_set_source_rgb(cr, 0, 0, 0);
+		for (BRect rect : {apply, covered})
+			cairo_rectangle(cr, rect.left - 2, rect.top - 2, rect.Width() + 5, rect.Height() + 5);
+		cairo_fill(cr);
+		cairo_destroy(cr);
+	}
+	kit::testing::ImageDifference difference = kit::testing::CompareImages(before.get(),
+		during.get());
+	EXPECT_TRUE(difference.sameSize);
+	EXPECT_EQ(difference.differingPixels, 0);
+	if (difference.differingPixels != 0) {
+		kit::testing::WritePng(before.get(), kit::testing::OutputPath("busy-before.png"));
+		kit::testing::WritePng(during.get(), kit::testing::OutputPath("busy-during.png"));
+	}
+	input->Key("Escape");
+	EXPECT_TRUE(client->WaitUntilGone(question));
+	ASSERT_TRUE(Settle());
+}

@@ -5,6 +5,7 @@
 #include <CheckBox.h>
 #include <OS.h>
 #include <MenuItem.h>
+#include <ModeFixtures.h>
 #include <PopUpMenu.h>
 #include <RadioButton.h>
 #include <Slider.h>
@@ -16,10 +17,9 @@
 
 namespace {
 
-// Two stored modes as the file holds them: a rewritten line (two tabs) and an appended one.
-const std::string kLineA = "1024x768x75Hz\t78.720\t1024 176 16 1312\t\t768 28 1 800\n";
-const std::string kLineB = "640x480x60Hz\t25.175\t640 48 16 800\t480 33 10 525\n";
-const std::string kLineBRewritten = "640x480x60Hz\t25.175\t640 48 16 800\t\t480 33 10 525\n";
+// A stored mode as Save appends it (one tab) and as a rewrite leaves it (two tabs).
+const std::string kLineVga = "640x480x60Hz\t25.175\t640 48 16 800\t480 33 10 525\n";
+const std::string kLineVgaRewritten = "640x480x60Hz\t25.175\t640 48 16 800\t\t480 33 10 525\n";
 
 const std::vector<std::string> k640x480Texts{"31.500", "640", "480", "120", "16", "64", "16",
 	"1", "3"};
@@ -124,6 +124,25 @@ TEST_F(Commands, ADragEndsWhereItIsReleased)
 	}
 }
 
+// The slider's own rewrite of the Y text reports twice. Handled only after the drag has moved
+// the slider on, those reports leave it where the drag put it; the drag's report then rewrites
+// the text once more. The test holds the window, so the order is the one given here.
+TEST_F(Commands, ASlidersOwnTextReportsLeaveTheSliderWhereTheDragIs)
+{
+	Open();
+	fWindow->Lock();
+	fWindow->yres_slider->SetValue(1600);
+	BMessage moved('yres');
+	fWindow->MessageReceived(&moved);
+	fWindow->yres_slider->SetValue(1700);
+	fWindow->PostMessage('yres');
+	fWindow->Unlock();
+	ASSERT_TRUE(kit::testing::WaitIdle(fWindow));
+	EXPECT_EQ(Locked([](TWindow& w) { return w.yres_slider->Value(); }), 1700);
+	EXPECT_EQ(Text(fWindow->yres_text), "1700");
+	EXPECT_EQ(Locked([](TWindow& w) { return w.yres; }), 1700);
+}
+
 TEST_F(Commands, PorchesReadTheLeadingNumberOfTheirText)
 {
 	Open();
@@ -135,6 +154,31 @@ TEST_F(Commands, PorchesReadTheLeadingNumberOfTheirText)
 }
 
 // Each key repaints the field, the rates and the mode line, and only those.
+// A typed clock is kept as typed, negative and not a number too, and the rates and the mode
+// line show what comes out of it.
+TEST_F(Commands, TypedClocksAreShownAsTheyComeOut)
+{
+	Open();
+	const struct {
+		const char* typed;
+		const char* horizontal;
+		const char* vertical;
+		const char* line;
+	} cases[] = {
+		{"-25", "Horizontal: -23.67 kHz", "Vertical: -37.88 Hz", "\"800x600\" -25.00 "},
+		{"nan", "Horizontal: nan kHz", "Vertical: nan Hz", "\"800x600\" nan "},
+		{"-inf", "Horizontal: -inf kHz", "Vertical: -inf Hz", "\"800x600\" -inf "},
+		{"1e300", "Horizontal: inf kHz", "Vertical: inf Hz", "\"800x600\" inf "},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.typed);
+		Type(fWindow->clock_text, c.typed);
+		EXPECT_EQ(Text(fWindow->h_refresh_view), c.horizontal);
+		EXPECT_EQ(Text(fWindow->v_refresh_view), c.vertical);
+		EXPECT_EQ(ModeLine().substr(0, std::strlen(c.line)), c.line);
+	}
+}
+
 TEST_F(Commands, TypedTimingsRepaintTheWindowAsDrawnAnew)
 {
 	Open();
@@ -175,12 +219,12 @@ TEST_F(Commands, SaveAModeWithATypedClock)
 	EXPECT_EQ(ModeLine(), "\"640x480\" 25.17 640 656 752 800 480 490 492 525");
 
 	Click(fWindow->save_button);
-	EXPECT_EQ(ReadSettings(), "640x480x59Hz\t25.174\t640 48 16 800\t480 33 10 525\n");
+	EXPECT_EQ(ReadSettings(), "640x480x59Hz\t25.175\t640 48 16 800\t480 33 10 525\n");
 	EXPECT_EQ(MenuLabels().back(), "640 x 480 ~ 59Hz");
 	EXPECT_EQ(MarkedItem(), 9);
 	EXPECT_EQ(SaveLabel(), "Delete");
 	// The fields show the new entry as it was read back from the file.
-	EXPECT_EQ(EditTexts(), (std::vector<std::string>{"25.174", "640", "480", "48", "16", "96",
+	EXPECT_EQ(EditTexts(), (std::vector<std::string>{"25.175", "640", "480", "48", "16", "96",
 		"33", "10", "2"}));
 }
 
@@ -223,7 +267,7 @@ TEST_F(Commands, SaveRefusesARefreshBeyondTheIntRange)
 
 TEST_F(Commands, DeleteAStoredModeThenSaveItAgain)
 {
-	WriteSettings(kLineA + kLineB);
+	WriteSettings(kLineA + kLineVga);
 	Open();
 	ChooseMode(9);
 	EXPECT_EQ(SaveLabel(), "Delete");
@@ -231,28 +275,28 @@ TEST_F(Commands, DeleteAStoredModeThenSaveItAgain)
 		kit::testing::OutputPath("main-window-stored-mode.png")));
 
 	Click(fWindow->save_button);
-	EXPECT_EQ(ReadSettings(), kLineBRewritten);
+	EXPECT_EQ(ReadSettings(), kLineVgaRewritten);
 	EXPECT_EQ(MenuLabels().size(), 10u);
 	EXPECT_EQ(MenuLabels().back(), "640 x 480 ~ 60Hz");
 	EXPECT_EQ(SaveLabel(), "Save");
 	EXPECT_EQ(EditTexts(), kLineATexts);
 
 	Click(fWindow->save_button);
-	EXPECT_EQ(ReadSettings(), kLineBRewritten
+	EXPECT_EQ(ReadSettings(), kLineVgaRewritten
 		+ "1024x768x75Hz\t78.720\t1024 176 16 1312\t768 28 1 800\n");
 	EXPECT_EQ(MenuLabels().back(), "1024 x 768 ~ 75Hz");
 	EXPECT_EQ(MarkedItem(), 10);
 	EXPECT_EQ(SaveLabel(), "Delete");
 }
 
-// A kept Apply reloads the catalogue from the file, which may have lost the chosen entry
-// meanwhile (edited by hand). The button still reads "Delete"; pressing it only beeps.
-TEST_F(Commands, DeleteOfAnEntryGoneFromTheCatalogueOnlyBeeps)
+// A kept Apply reloads the catalogue, and the field shows "Current" again: the button then acts
+// on "Current" too, and saves instead of deleting the stored mode no longer shown.
+TEST_F(Commands, AfterAKeptApplyTheButtonActsOnWhatTheFieldShows)
 {
-	WriteSettings(kLineA + kLineB);
+	WriteSettings(kLineA + kLineVga);
 	Open();
 	ChooseMode(10);
-	WriteSettings(kLineA);
+	ASSERT_EQ(SaveLabel(), "Delete");
 
 	kit::testing::ClickView(fWindow->apply_button);
 	const bigtime_t deadline = system_time() + kit::testing::kIdleTimeout;
@@ -265,17 +309,96 @@ TEST_F(Commands, DeleteOfAnEntryGoneFromTheCatalogueOnlyBeeps)
 	ASSERT_TRUE(kit::testing::WaitIdle(question));
 	kit::testing::ClickView(question->keep_button);
 	ASSERT_TRUE(kit::testing::WaitIdle(fWindow));
-	ASSERT_EQ(MenuLabels().size(), 10u);
-	ASSERT_EQ(SaveLabel(), "Delete");
+	EXPECT_EQ(MarkedItem(), 0);
+	EXPECT_EQ(SaveLabel(), "Save");
 
-	const int32 beeps = kit::testing::BeepCount();
+	Click(fWindow->save_button);
+	EXPECT_EQ(ReadSettings(), kLineA + kLineVgaRewritten + "640x480x59Hz\t25.175\t640 48 16 800\t480 33 10 525\n");
+	EXPECT_EQ(MarkedItem(), 11);
+	EXPECT_EQ(SaveLabel(), "Delete");
+}
+
+// The file edited by hand while a stored mode is chosen: Delete reads it first, removes the
+// chosen mode's line where it stands now, and keeps every line typed meanwhile.
+TEST_F(Commands, DeleteKeepsWhatWasTypedByHandMeanwhile)
+{
+	WriteSettings(kLineA + kLineVga);
+	Open();
+	ChooseMode(10);
+	const std::string typed = "320x240x60Hz\t12.000\t320 10 10 400\t240 5 5 250\n";
+	WriteSettings(typed + kLineA + "# by hand\n" + kLineVga);
+
 	testing::internal::CaptureStderr();
 	Click(fWindow->save_button);
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-	EXPECT_EQ(kit::testing::BeepCount(), beeps + 1);
-	EXPECT_EQ(ReadSettings(), kLineA);
-	EXPECT_EQ(MenuLabels().size(), 10u);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(),
+		"Scanwright : settings file lines not read as modes, kept as they are: line 3\n");
+	const std::string typedRewritten = "320x240x60Hz\t12.000\t320 10 10 400\t\t240 5 5 250\n";
+	EXPECT_EQ(ReadSettings(), typedRewritten + kLineA + "# by hand\n");
+	EXPECT_EQ(MenuLabels().size(), 11u);
+	EXPECT_EQ(MenuLabels().back(), "1024 x 768 ~ 75Hz");
+	EXPECT_EQ(SaveLabel(), "Save");
+}
+
+// The chosen mode changed or removed by hand meanwhile: Delete finds nothing to remove and
+// only beeps; the menu shows the file as it is now, and the button "Save" with "Current".
+TEST_F(Commands, DeleteOfAModeChangedByHandOnlyBeeps)
+{
+	for (const std::string& edited : {kLineA, kLineA + "640x480x60Hz\t25.175\t640 48 16 800\t480 33 10 526\n"}) {
+		SCOPED_TRACE(edited);
+		WriteSettings(kLineA + kLineVga);
+		Open();
+		ChooseMode(10);
+		WriteSettings(edited);
+
+		const int32 beeps = kit::testing::BeepCount();
+		testing::internal::CaptureStderr();
+		Click(fWindow->save_button);
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+		EXPECT_EQ(kit::testing::BeepCount(), beeps + 1);
+		EXPECT_EQ(ReadSettings(), edited);
+		EXPECT_EQ(MenuLabels().size(), size_t(9 + (edited == kLineA ? 1 : 2)));
+		EXPECT_EQ(MarkedItem(), 0);
+		EXPECT_EQ(SaveLabel(), "Save");
+		Close();
+	}
+}
+
+// Save reads lines added by hand first and appends the new mode after them.
+TEST_F(Commands, SaveKeepsWhatWasTypedByHandMeanwhile)
+{
+	WriteSettings(kLineA);
+	Open();
+	ChooseMode(2);
+	WriteSettings(kLineA + kLineVga);
+	Click(fWindow->save_button);
+	EXPECT_EQ(ReadSettings(), kLineA + kLineVgaRewritten + kLineB);
+	EXPECT_EQ(MenuLabels().size(), 12u);
+	EXPECT_EQ(MenuLabels()[10], "640 x 480 ~ 60Hz");
+	EXPECT_EQ(MarkedItem(), 11);
 	EXPECT_EQ(SaveLabel(), "Delete");
+}
+
+// Delete with "Current" or a preset as the selection only beeps: the rewrite is never asked
+// for, so nothing is said and the file stays as it is.
+TEST_F(Commands, DeleteOfABuiltInModeOnlyBeeps)
+{
+	WriteSettings(kLineA);
+	Open();
+	for (int32 selected : {0, 2, 8}) {
+		SCOPED_TRACE(selected);
+		Locked([selected](TWindow& w) {
+			w.selected_mode = selected;
+			w.set_label(false);
+			return 0;
+		});
+		const int32 beeps = kit::testing::BeepCount();
+		testing::internal::CaptureStderr();
+		Click(fWindow->save_button);
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+		EXPECT_EQ(kit::testing::BeepCount(), beeps + 1);
+		EXPECT_EQ(ReadSettings(), kLineA);
+		EXPECT_EQ(MenuLabels().size(), 10u);
+	}
 }
 
 // Two presses queued behind each other: the first saves, the second finds the new entry
@@ -307,14 +430,14 @@ TEST_F(Commands, DeleteTurnsBackIntoSaveAtTheFirstChange)
 		Before before;
 		Change change;
 	} cases[] = {
-		{"a stored mode, then typing", kLineA + kLineB, Before::kNothing, Change::kTyping},
-		{"a stored mode, then dragging", kLineA + kLineB, Before::kNothing, Change::kDragging},
+		{"a stored mode, then typing", kLineA + kLineVga, Before::kNothing, Change::kTyping},
+		{"a stored mode, then dragging", kLineA + kLineVga, Before::kNothing, Change::kDragging},
 		{"a field empty before the refill", kLineA, Before::kEmptyField, Change::kTyping},
 		{"X and Y above 3000, limited during the refill", kWide, Before::kNothing,
 			Change::kTyping},
-		{"chosen while another countdown runs", kLineA + kLineB, Before::kOtherStoredMode,
+		{"chosen while another countdown runs", kLineA + kLineVga, Before::kOtherStoredMode,
 			Change::kTyping},
-		{"chosen after a preset", kLineA + kLineB, Before::kPreset, Change::kDragging},
+		{"chosen after a preset", kLineA + kLineVga, Before::kPreset, Change::kDragging},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.what);

@@ -26,29 +26,40 @@ TEST(TypedInteger, ReadsLikeStrtolAndClampsToInt32)
 		EXPECT_EQ(parse_integer(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(TypedClock, ReadsLikeStrtodWithinTheDisplayModeRange)
+// A typed clock is kept as strtod reads it, narrowed to a float: negative, NaN and infinite
+// clocks too. Only the conversions to an unsigned count of kHz bound it.
+TEST(TypedClock, ReadsLikeStrtodAndKeepsWhatWasTyped)
 {
+	constexpr float kInf = std::numeric_limits<float>::infinity();
 	const struct {
 		const char* text;
 		float value;
 	} cases[] = {
-		{"25.175", 25.175f}, {"31.5MHz", 31.5f}, {"abc", 0}, {"", 0}, {"-5", 0}, {"nan", 0},
-		{"inf", kMaxClockMHz}, {"-inf", 0}, {"1e300", kMaxClockMHz}, {"1e-400", 0},
-		{"4294967.295", kMaxClockMHz},
+		{"25.175", 25.175f}, {"31.5MHz", 31.5f}, {"abc", 0}, {"", 0}, {"-25", -25.0f},
+		{"inf", kInf}, {"-inf", -kInf}, {"1e300", kInf}, {"-1e300", -kInf}, {"1e-400", 0},
+		{"4294967.295", 4294967.295f}, {"1e7", 1e7f},
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(parse_clock(c.text), c.value) << '"' << c.text << '"';
+	EXPECT_TRUE(std::isnan(parse_clock("nan")));
+	EXPECT_TRUE(std::signbit(parse_clock("-0")));
 }
 
-// The clamp bound is the largest float whose kHz count fits the display_mode's unsigned 32 bits.
-TEST(TypedClock, TheLargestClockStillConvertsToKilohertz)
+// Whole kHz are rounded to the nearest: the float of a three-decimal clock may lie just below it.
+TEST(TypedClock, ConvertsToTheNearestKilohertzWithinThirtyTwoBits)
 {
-	EXPECT_EQ(clock_to_khz(kMaxClockMHz), 4294967000u);
-	const float next = std::nextafter(kMaxClockMHz, std::numeric_limits<float>::infinity());
-	EXPECT_GT(double{next} * 1000.0, double{std::numeric_limits<uint32>::max()});
-	EXPECT_EQ(clock_to_khz(next), 4294967000u);
-	EXPECT_EQ(clock_to_khz(std::numeric_limits<float>::quiet_NaN()), 0u);
-	EXPECT_EQ(clock_from_khz(std::numeric_limits<uint32>::max()), kMaxClockMHz);
+	const struct {
+		float mhz;
+		uint32 khz;
+	} cases[] = {
+		{25.175f, 25175}, {6.7f, 6700}, {107.96f, 107960}, {0.0004f, 0}, {0.0005f, 1},
+		{-0.0004f, 0}, {-25.0f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0},
+		{4294967.0f, 4294967000u}, {4294967.5f, std::numeric_limits<uint32>::max()},
+		{std::numeric_limits<float>::infinity(), std::numeric_limits<uint32>::max()},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(clock_to_khz(c.mhz), c.khz) << c.mhz;
+	EXPECT_EQ(clock_from_khz(std::numeric_limits<uint32>::max()), 4294967.295f);
 }
 
 TEST(SaveName, RefreshIsTruncatedOrRefused)

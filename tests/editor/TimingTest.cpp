@@ -46,13 +46,7 @@ shown after_refill(const video_mode& mode)
 		mode_line(f)};
 }
 
-struct preset_case {
-	video_mode mode;
-	const char* horizontal;
-	const char* vertical;
-};
-
-class PresetRefresh : public testing::TestWithParam<preset_case> {};
+class PresetRefresh : public testing::TestWithParam<preset_row> {};
 
 TEST_P(PresetRefresh, ShowsTheRatesOfTheTable)
 {
@@ -61,21 +55,18 @@ TEST_P(PresetRefresh, ShowsTheRatesOfTheTable)
 	EXPECT_EQ(s.vertical, GetParam().vertical);
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltInModes, PresetRefresh, testing::Values(
-	preset_case{make_mode("test", 16000, 320, 17, 19, 420, 240, 4, 2, 262),
-		"Horizontal: 38.10 kHz", "Vertical: 145.40 Hz"},
-	preset_case{make_mode("test", 31500, 640, 120, 16, 840, 480, 16, 1, 500),
-		"Horizontal: 37.50 kHz", "Vertical: 75.00 Hz"},
-	preset_case{make_mode("test", 49500, 800, 160, 16, 1056, 600, 21, 1, 625),
-		"Horizontal: 46.88 kHz", "Vertical: 75.00 Hz"},
-	preset_case{make_mode("test", 78720, 1024, 176, 16, 1312, 768, 28, 1, 800),
-		"Horizontal: 60.00 kHz", "Vertical: 75.00 Hz"},
-	preset_case{make_mode("test", 105000, 1152, 256, 64, 1600, 900, 32, 1, 936),
-		"Horizontal: 65.62 kHz", "Vertical: 70.11 Hz"},
-	preset_case{make_mode("test", 107960, 1280, 248, 48, 1688, 1024, 38, 1, 1066),
-		"Horizontal: 63.96 kHz", "Vertical: 60.00 Hz"},
-	preset_case{make_mode("test", 151200, 1600, 304, 64, 2160, 1200, 46, 1, 1250),
-		"Horizontal: 70.00 kHz", "Vertical: 56.00 Hz"}));
+INSTANTIATE_TEST_SUITE_P(BuiltInModes, PresetRefresh, testing::ValuesIn(kPresetTable));
+
+// Both rates are formed in double precision and only then stored as floats: formed in float,
+// these two modes show the last digit one off (about 1 in 2000 random modes does).
+TEST(Rates, AreFormedInDoublePrecision)
+{
+	const shown h = after_refill(make_mode("test", 94076, 640, 200, 40, 928, 480, 10, 5, 895));
+	EXPECT_EQ(h.horizontal, "Horizontal: 101.37 kHz");
+	const shown v = after_refill(make_mode("test", 150181, 1024, 200, 40, 1376, 1024, 100, 5,
+		1219));
+	EXPECT_EQ(v.vertical, "Vertical: 89.54 Hz");
+}
 
 TEST(Refill, TextsAndModeLineOf640x480)
 {
@@ -99,7 +90,8 @@ TEST(Refill, ClockTextsKeepThreeDecimalsUpToTheLargestCount)
 		"4294967.295");
 }
 
-// 25.175 MHz is just above the float nearest to it, which every later step shows.
+// 25.175 MHz is just above the float nearest to it, which the mode line shows; the clock saved
+// is rounded to the 25175 kHz that were typed.
 TEST(TypedClock, TwentyFivePointOneSevenFive)
 {
 	mode_line_fields f{parse_clock("25.175"), 640, 48, 16, 96, 480, 33, 10, 2};
@@ -112,8 +104,31 @@ TEST(TypedClock, TwentyFivePointOneSevenFive)
 		"Horizontal: 31.47 kHz");
 	EXPECT_EQ(vertical_refresh_text(v_refresh), "Vertical: 59.94 Hz");
 	EXPECT_EQ(mode_line(f), "\"640x480\" 25.17 640 656 752 800 480 490 492 525");
-	EXPECT_EQ(clock_to_khz(f.clock_mhz), 25174u);
+	EXPECT_EQ(clock_to_khz(f.clock_mhz), 25175u);
 	EXPECT_EQ(save_name(f.xres, f.yres, refresh_for_name(v_refresh).value()), "640x480x59Hz");
+}
+
+// The flags follow the numbers in X11's words, except for the progressive mode with both syncs
+// positive, whose line is as it always was.
+TEST(ModeLineFlags, FollowTheNumbersUnlessBothSyncsArePositive)
+{
+	const struct {
+		uint32 flags;
+		const char* tail;
+	} cases[] = {
+		{B_POSITIVE_HSYNC | B_POSITIVE_VSYNC, ""},
+		{B_POSITIVE_VSYNC, " -HSync +VSync"},
+		{B_POSITIVE_HSYNC, " +HSync -VSync"},
+		{0, " -HSync -VSync"},
+		{B_POSITIVE_HSYNC | B_POSITIVE_VSYNC | B_TIMING_INTERLACED, " +HSync +VSync Interlace"},
+		{B_TIMING_INTERLACED | B_TIMING_DOUBLESCAN, " -HSync -VSync Interlace DoubleScan"},
+		{B_POSITIVE_HSYNC | B_POSITIVE_VSYNC | B_SYNC_ON_GREEN, ""},
+	};
+	for (const auto& c : cases) {
+		mode_line_fields f{31.5f, 640, 120, 16, 64, 480, 16, 1, 3, c.flags};
+		EXPECT_EQ(mode_line(f),
+			std::string("\"640x480\" 31.50 640 656 720 840 480 481 484 500") + c.tail);
+	}
 }
 
 TEST(Totals, ZeroTotalsGiveNoRate)

@@ -74,7 +74,11 @@ bool ProgramTest::StartProgram()
 		ADD_FAILURE() << "no main window; the program says: " << program->StandardError();
 		return false;
 	}
-	return Settle();
+	if (!Settle())
+		return false;
+	// The window is kept on the screen with its frame: the model's controls go where it went.
+	model->Window()->MoveTo(client->Frame(mainWindow).LeftTop());
+	return true;
 }
 
 bool ProgramTest::Settle(Window window)

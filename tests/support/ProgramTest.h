@@ -33,7 +33,8 @@ protected:
 	void SetUp() override;
 	void TearDown() override;
 
-	// Starts the program and waits until its main window is up and has drawn itself; false
+	// Starts the program and waits until its main window is up and has drawn itself, then puts
+	// the model where the window is (the kit keeps it on the screen with its frame); false
 	// (with a failure) when it does not come up.
 	bool StartProgram();
 	// Waits until `window` (the main window when None) has handled all input sent so far.

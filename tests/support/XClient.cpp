@@ -304,6 +304,21 @@ std::vector<std::string> XClient::AtomProperty(Window window, const char* name) 
 	return names;
 }
 
+Time XClient::ServerTime()
+{
+	Display* display = Get();
+	Window clock = XCreateSimpleWindow(display, Root(), 0, 0, 1, 1, 0, 0, 0);
+	XSelectInput(display, clock, PropertyChangeMask);
+	Atom atom = XInternAtom(display, "SCANWRIGHT_TEST_TIME", False);
+	// Appending nothing changes nothing but makes the server report the time.
+	XChangeProperty(display, clock, atom, XA_INTEGER, 8, PropModeAppend, nullptr, 0);
+	XEvent event{};
+	XWindowEvent(display, clock, PropertyChangeMask, &event);
+	XDestroyWindow(display, clock);
+	XFlush(display);
+	return event.xproperty.time;
+}
+
 Window XClient::Focus() const
 {
 	Window focus = None;

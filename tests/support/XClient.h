@@ -61,6 +61,8 @@ public:
 	std::vector<std::string> AtomProperty(Window window, const char* name) const;
 	// The window that has the keyboard focus (None, PointerRoot as X reports them).
 	Window Focus() const;
+	// The server's time now, as an event sent now would carry it.
+	Time ServerTime();
 	// The mapped top-level windows (a window manager's frames among them) from bottom to top, as
 	// the server stacks them.
 	std::vector<Window> Stacking() const;

@@ -4,6 +4,8 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <time.h>
@@ -102,8 +104,8 @@ std::optional<std::string> ReadSelectionAs(const std::string& displayName, const
 }
 
 SelectionOwner::SelectionOwner(const std::string& displayName, const char* selection,
-	std::string text)
-	: fText(std::move(text))
+	std::string text, size_t chunk)
+	: fText(std::move(text)), fChunk(chunk)
 {
 	std::string error;
 	fConnection = X11Connection::Open(displayName.c_str(), &error);
@@ -146,6 +148,10 @@ void SelectionOwner::Serve()
 				fOwning = false;
 				continue;
 			}
+			if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete) {
+				Continue(event.xproperty);
+				continue;
+			}
 			if (event.type != SelectionRequest)
 				continue;
 			const XSelectionRequestEvent& request = event.xselectionrequest;
@@ -156,7 +162,16 @@ void SelectionOwner::Serve()
 			reply.xselection.target = request.target;
 			reply.xselection.time = request.time;
 			reply.xselection.property = None;
-			if (request.target == atoms.utf8String || request.target == XA_STRING) {
+			if ((request.target == atoms.utf8String || request.target == XA_STRING)
+				&& fChunk > 0 && fText.size() > fChunk) {
+				// The requestor's deletions of the property ask for each next chunk.
+				XSelectInput(display, request.requestor, PropertyChangeMask);
+				long size = static_cast<long>(fText.size());
+				XChangeProperty(display, request.requestor, request.property, atoms.incr, 32,
+					PropModeReplace, reinterpret_cast<unsigned char*>(&size), 1);
+				fTransfers.push_back({request.requestor, request.property, request.target, 0});
+				reply.xselection.property = request.property;
+			} else if (request.target == atoms.utf8String || request.target == XA_STRING) {
 				XChangeProperty(display, request.requestor, request.property, request.target, 8,
 					PropModeReplace, reinterpret_cast<const unsigned char*>(fText.data()),
 					static_cast<int>(fText.size()));
@@ -175,6 +190,25 @@ void SelectionOwner::Serve()
 		poll(pfds, 2, -1);
 		if (pfds[1].revents != 0)
 			return;
+	}
+}
+
+void SelectionOwner::Continue(const XPropertyEvent& deleted)
+{
+	for (auto it = fTransfers.begin(); it != fTransfers.end(); ++it) {
+		if (it->requestor != deleted.window || it->property != deleted.atom)
+			continue;
+		const size_t size = std::min(fChunk, fText.size() - it->sent);
+		XChangeProperty(fConnection->Get(), it->requestor, it->property, it->target, 8,
+			PropModeReplace, reinterpret_cast<const unsigned char*>(fText.data() + it->sent),
+			static_cast<int>(size));
+		XSync(fConnection->Get(), False);
+		it->sent += size;
+		if (size == 0) {
+			fTransfers.erase(it);
+			fTransfersFinished++;
+		}
+		return;
 	}
 }
 

@@ -15,7 +15,7 @@ struct ClockCase {
 
 class PixelClock : public testing::TestWithParam<ClockCase> {};
 
-TEST_P(PixelClock, IsTruncatedToWholeKilohertz)
+TEST_P(PixelClock, IsRoundedToWholeKilohertz)
 {
 	EXPECT_EQ(pixel_clock_khz(GetParam().mhz), GetParam().khz) << GetParam().mhz;
 }
@@ -24,9 +24,10 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(Clocks, PixelClock,
 	testing::Values(
-		// The float nearest 25.175 lies just below it: one kHz is lost.
-		ClockCase{25.175f, 25174}, ClockCase{108.0f, 108000}, ClockCase{78.75f, 78750},
-		ClockCase{0.0009f, 0}, ClockCase{0.0f, 0}, ClockCase{-0.0004f, 0},
+		// The float nearest 25.175 lies just below it; rounding still gives 25175 kHz.
+		ClockCase{25.175f, 25175}, ClockCase{6.7f, 6700}, ClockCase{108.0f, 108000},
+		ClockCase{78.75f, 78750}, ClockCase{0.0009f, 1}, ClockCase{0.0004f, 0},
+		ClockCase{0.0f, 0}, ClockCase{-0.0004f, 0},
 		// Out of the 32-bit range: no undefined conversion, a value the screen check refuses
 		// (zero) or the largest clock.
 		ClockCase{-25.0f, 0}, ClockCase{std::nanf(""), 0}, ClockCase{-kInf, 0},

@@ -3,10 +3,15 @@
 
 #include <Button.h>
 #include <OS.h>
+#include <PopUpMenu.h>
 #include <RadioButton.h>
 #include <StringView.h>
 #include <TextControl.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -16,6 +21,19 @@ using namespace kit::testing;
 std::string countdown(int seconds)
 {
 	return "Reverting to old settings in " + std::to_string(seconds) + " seconds.";
+}
+
+// The virtual screen's boot file as it stands, byte for byte; nothing when there is none.
+std::optional<std::string> read_boot_file()
+{
+	const std::string path = std::string(getenv("XDG_CONFIG_HOME")) + "/"
+		+ kit::kVirtualScreenBootFile;
+	std::ifstream file(path, std::ios::binary);
+	if (!file)
+		return std::nullopt;
+	std::stringstream text;
+	text << file.rdbuf();
+	return text.str();
 }
 
 enum class How { ClickKeep, Enter, ClickRevert, Escape };
@@ -59,6 +77,7 @@ TEST_P(Answered, KeepsOrRestoresTheModesAndTheirBootTimeModes)
 {
 	const AnswerCase& c = GetParam();
 	OpenWindow();
+	const std::optional<std::string> bootFile = read_boot_file();
 	Edit1024x768();
 	if (c.allWorkspaces)
 		ChooseAllWorkspaces();
@@ -68,9 +87,11 @@ TEST_P(Answered, KeepsOrRestoresTheModesAndTheirBootTimeModes)
 	TModalWindow* question = Apply();
 	ASSERT_NE(question, nullptr);
 	EXPECT_EQ(questionFrame, c.frame);
-	// While the question waits, the new mode is on the screen.
+	// While the question waits, the new mode is on the screen, whose active workspace is again
+	// the one Apply started from.
 	EXPECT_EQ(ScratchEnvironment::VirtualScreen().workspaces[kStartingWorkspace].current,
 		applied_1024x768());
+	EXPECT_EQ(ScratchEnvironment::VirtualScreen().active, kStartingWorkspace);
 	answer(question, c.how);
 	WaitForApply();
 
@@ -88,20 +109,15 @@ TEST_P(Answered, KeepsOrRestoresTheModesAndTheirBootTimeModes)
 			continue;
 		}
 		EXPECT_EQ(workspace.current, is_revert(c.how) ? before : applied);
-		// Restoring every workspace makes each old mode its boot-time mode, ticked or not.
-		// Restoring the current one leaves the boot-time mode as it was before the Apply: a
-		// mode turned down never becomes the boot-time mode, ticked or not.
-		if (is_revert(c.how) && c.allWorkspaces) {
-			EXPECT_TRUE(workspace.bootSet);
-			EXPECT_EQ(workspace.boot, before);
-		} else if (is_revert(c.how)) {
-			EXPECT_FALSE(workspace.bootSet);
-		} else {
-			EXPECT_EQ(workspace.bootSet, c.keepAcrossReboots);
-			if (c.keepAcrossReboots) {
-				EXPECT_EQ(workspace.boot, applied);
-			}
+		// Only Keep with "Keep across reboots" makes a boot-time mode; Revert, ticked or not,
+		// on either path, leaves every boot-time mode as it was.
+		EXPECT_EQ(workspace.bootSet, !is_revert(c.how) && c.keepAcrossReboots);
+		if (workspace.bootSet) {
+			EXPECT_EQ(workspace.boot, applied);
 		}
+	}
+	if (is_revert(c.how) || !c.keepAcrossReboots) {
+		EXPECT_EQ(read_boot_file(), bootFile) << "the boot file was changed";
 	}
 
 	// Keep reloads the catalogue, so that "Current" describes the mode in force; the fields
@@ -131,46 +147,7 @@ INSTANTIATE_TEST_SUITE_P(BothPaths, Answered,
 		AnswerCase{"AllTickedClickRevert", true, true, How::ClickRevert, kAllFrame}),
 	[](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
-// A zero clock is a mode no screen shows: each SetMode is refused and the screen stays at
-// 800 x 600. The question comes all the same, and Revert sets the old modes again, which shows
-// in the boot-time modes on the all-workspaces path (there each old mode is restored as the
-// boot-time mode).
-class Refused : public ApplyFixture, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(Refused, StillAsksAndRevertSetsTheOldModesAgain)
-{
-	const bool allWorkspaces = GetParam();
-	OpenWindow();
-	Type(fWindow->clock_text, "0");
-	if (allWorkspaces)
-		ChooseAllWorkspaces();
-	TickKeepAcrossReboots();
-
-	TModalWindow* question = Apply();
-	ASSERT_NE(question, nullptr);
-	EXPECT_EQ(questionFrame,
-		allWorkspaces ? BRect(249, 249, 549, 349) : BRect(249.5, 249.5, 549.5, 349.5));
-	answer(question, How::Escape);
-	WaitForApply();
-
-	const auto screen = ScratchEnvironment::VirtualScreen();
-	for (int32 i = 0; i < static_cast<int32>(screen.workspaces.size()); i++) {
-		SCOPED_TRACE("workspace " + std::to_string(i));
-		EXPECT_EQ(screen.workspaces[i].current, scratch_mode_800x600());
-		const bool restored = allWorkspaces;
-		EXPECT_EQ(screen.workspaces[i].bootSet, restored);
-		if (restored) {
-			EXPECT_EQ(screen.workspaces[i].boot, scratch_mode_800x600());
-		}
-	}
-}
-
-INSTANTIATE_TEST_SUITE_P(BothPaths, Refused, ::testing::Bool(),
-	[](const ::testing::TestParamInfo<bool>& info) {
-		return info.param ? "AllWorkspaces" : "CurrentWorkspace";
-	});
-
-TEST_F(ApplyFixture, TypedClockLosesTheKilohertzItsFloatLacks)
+TEST_F(ApplyFixture, TypedClockIsAppliedAsTyped)
 {
 	OpenWindow();
 	Type(fWindow->xres_text, "640");
@@ -190,9 +167,26 @@ TEST_F(ApplyFixture, TypedClockLosesTheKilohertzItsFloatLacks)
 
 	const display_timing timing =
 		ScratchEnvironment::VirtualScreen().workspaces[kStartingWorkspace].current.timing;
-	const display_timing expected = {25174, 640, 656, 752, 800, 480, 490, 492, 525,
+	const display_timing expected = {25175, 640, 656, 752, 800, 480, 490, 492, 525,
 		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
 	EXPECT_EQ(timing, expected);
+}
+
+// Revert rebuilds nothing: the preset chosen before Apply stays marked, and the button reads
+// as it did.
+TEST_F(ApplyFixture, RevertLeavesTheMenuAndTheButtonAsTheyWere)
+{
+	OpenWindow();
+	ChooseMode(2);
+	TModalWindow* question = Apply();
+	ASSERT_NE(question, nullptr);
+	answer(question, How::Escape);
+	WaitForApply();
+	EXPECT_EQ(Locked([](TWindow& w) {
+		return w.video_popup->IndexOf(w.video_popup->FindMarked());
+	}), 2);
+	EXPECT_EQ(SaveLabel(), "Save");
+	EXPECT_EQ(Locked([](TWindow& w) { return w.selected_mode; }), 2);
 }
 
 // A screen at 32 bits without alpha ticks none of the depth buttons: Apply keeps its colour
@@ -230,7 +224,7 @@ TEST_F(ApplyFixture, SingleWorkspaceOnTheAllWorkspacesPath)
 	ASSERT_EQ(screen.workspaces.size(), 1u);
 	EXPECT_EQ(screen.active, 0);
 	EXPECT_EQ(screen.workspaces[0].current, scratch_mode_800x600());
-	EXPECT_TRUE(screen.workspaces[0].bootSet);
+	EXPECT_FALSE(screen.workspaces[0].bootSet);
 
 	question = Apply();
 	ASSERT_NE(question, nullptr);
@@ -239,7 +233,7 @@ TEST_F(ApplyFixture, SingleWorkspaceOnTheAllWorkspacesPath)
 	screen = ScratchEnvironment::VirtualScreen();
 	EXPECT_EQ(screen.active, 0);
 	EXPECT_EQ(screen.workspaces[0].current, applied_1024x768());
-	EXPECT_EQ(screen.workspaces[0].boot, scratch_mode_800x600());
+	EXPECT_FALSE(screen.workspaces[0].bootSet);
 }
 
 // No answer: the question counts down one step per pulse and answers Revert at the sixth.
@@ -279,10 +273,11 @@ TEST_F(ApplyFixture, UnansweredQuestionRevertsEveryWorkspaceAfterSixSeconds)
 	ASSERT_NE(Apply(), nullptr);
 	WaitForApply(20000000);
 	EXPECT_GE(system_time() - start, 5000000);
+	EXPECT_LT(system_time() - start, 9000000);
 
 	for (const auto& workspace : ScratchEnvironment::VirtualScreen().workspaces) {
 		EXPECT_EQ(workspace.current, scratch_mode_800x600());
-		EXPECT_TRUE(workspace.bootSet);
+		EXPECT_FALSE(workspace.bootSet);
 	}
 	EXPECT_EQ(ScratchEnvironment::VirtualScreen().active, kStartingWorkspace);
 }

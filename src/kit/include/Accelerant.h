@@ -3,8 +3,10 @@
 
 #include <SupportDefs.h>
 
-// display_timing::flags
+// display_timing::flags. B_TIMING_DOUBLESCAN (every line shown twice, as X11 mode lines say
+// "DoubleScan") is the kit's own addition.
 enum : uint32 {
+	B_TIMING_DOUBLESCAN = 1u << 26,
 	B_BLANK_PEDESTAL = 1u << 27,
 	B_TIMING_INTERLACED = 1u << 28,
 	B_POSITIVE_HSYNC = 1u << 29,

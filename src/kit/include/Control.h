@@ -54,10 +54,15 @@ protected:
 	rgb_color LabelColor() const;
 	void DrawFocusLine(float left, float right, float baseline);
 	bool ShowsFocus() const;
+	// For a control whose invocation asks for an action rather than reports a value it shows
+	// (a button): when a person's input invokes it, the message carries that input's modal era,
+	// so that one held back while a modal window was up is dropped (see ModalGate.h).
+	void SetAsksForAction(bool asks) { fAsksForAction = asks; }
 
 private:
 	std::string fLabel;
 	std::unique_ptr<BMessage> fMessage;
+	bool fAsksForAction = false;
 	int32 fValue = 0;
 	bool fEnabled = true;
 	bool fPressed = false;

@@ -12,6 +12,7 @@ enum directory_which {
 };
 
 // Fills `path` with the directory. Returns B_ENTRY_NOT_FOUND when it cannot be determined, or
-// when it does not exist and `createIt` is false; with `createIt` true it is created (mode 0700).
+// when it does not exist and `createIt` is false; with `createIt` true it is created, with
+// its missing parents (mode 0700).
 status_t find_directory(directory_which which, BPath* path, bool createIt = false,
 	BVolume* volume = nullptr);

@@ -80,6 +80,24 @@ enum : uint8 {
 	B_FUNCTION_KEY = 0x10,
 };
 
+// Which key a B_KEY_DOWN with B_FUNCTION_KEY in "byte" is, in its "key" field: F1 to F12, and
+// the Menu key of PC keyboards (which asks for the focused view's context menu).
+enum : int32 {
+	B_F1_KEY = 0x02,
+	B_F2_KEY,
+	B_F3_KEY,
+	B_F4_KEY,
+	B_F5_KEY,
+	B_F6_KEY,
+	B_F7_KEY,
+	B_F8_KEY,
+	B_F9_KEY,
+	B_F10_KEY,
+	B_F11_KEY,
+	B_F12_KEY,
+	B_CONTEXT_MENU_KEY = 0x68,
+};
+
 // Modifier bits in the "modifiers" field of input messages.
 enum : uint32 {
 	B_SHIFT_KEY = 0x00000001,

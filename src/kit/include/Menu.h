@@ -14,6 +14,7 @@ class BMenuItem;
 
 namespace kit {
 class MenuTracker;
+class WindowCore;
 }
 
 enum menu_layout {
@@ -86,6 +87,9 @@ private:
 	bool fRadioMode = false;
 	bool fLabelFromMarked = false;
 	BMenuField* fField = nullptr;
+	// The window that shows this menu as a context menu now, if any: a menu deleted while open
+	// closes first.
+	kit::WindowCore* fOpenAsPopUp = nullptr;
 	int32 fHighlighted = -1;
 	// In radio mode, the one marked item (or null), so that finding it does not walk a long
 	// menu each time an item is added.

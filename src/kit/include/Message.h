@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace kit {
+struct MessageStamp;
+}
+
 class BMessage {
 public:
 	BMessage() = default;
@@ -50,6 +54,11 @@ public:
 	uint32 what = 0;
 
 private:
+	friend struct kit::MessageStamp;
+
 	struct Field;
 	std::vector<Field>* fFields = nullptr;
+	// Kit-internal: the modal era of the person's input this message is or asks for (see
+	// ModalGate.h); 0 for every other message.
+	uint64 fModalEra = 0;
 };

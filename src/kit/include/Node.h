@@ -23,7 +23,8 @@ public:
 
 	status_t SetTo(const char* path);
 	void Unset();
-	// B_OK once open; B_ENTRY_NOT_FOUND for a missing file, B_NO_INIT without a path.
+	// B_OK once open; B_ENTRY_NOT_FOUND for a missing file, B_BAD_TYPE for anything but a
+	// regular file (a FIFO, a device, a directory), B_NO_INIT without a path.
 	status_t InitCheck() const { return fStatus; }
 
 	// Advisory lock on the file (flock, exclusive); B_BUSY if another holder has it.

@@ -3,6 +3,7 @@
 #include "BeepCounter.h"
 #include <headless/HeadlessBackend.h>
 #include "MenuTracker.h"
+#include "ModalGate.h"
 #include "Utf8.h"
 #include "WindowCore.h"
 
@@ -35,6 +36,7 @@ const bool sHeadless = [] {
 void Post(BWindow* window, BMessage& message)
 {
 	message.AddInt64("when", system_time());
+	kit::ModalGate::StampInput(message);
 	window->PostMessage(&message);
 }
 
@@ -50,12 +52,13 @@ void PostMouse(BWindow* window, uint32 what, BPoint where, uint32 buttons, uint3
 	Post(window, message);
 }
 
-void PostKey(BWindow* window, uint8 key, std::string_view bytes, uint32 modifiers)
+void PostKey(BWindow* window, uint8 key, std::string_view bytes, uint32 modifiers,
+	int32 keyCode = 0)
 {
 	BMessage message(B_KEY_DOWN);
 	message.AddInt32("byte", key);
 	message.AddString("bytes", std::string(bytes));
-	message.AddInt32("key", 0);
+	message.AddInt32("key", keyCode);
 	message.AddInt32("modifiers", static_cast<int32>(modifiers));
 	Post(window, message);
 }
@@ -185,6 +188,12 @@ void PressKey(BWindow* window, uint8 key, uint32 modifiers)
 	PostKey(window, key, std::string_view(reinterpret_cast<const char*>(&key), 1), modifiers);
 }
 
+void PressFunctionKey(BWindow* window, int32 key, uint32 modifiers)
+{
+	const char code = static_cast<char>(B_FUNCTION_KEY);
+	PostKey(window, B_FUNCTION_KEY, std::string_view(&code, 1), modifiers, key);
+}
+
 void TypeText(BWindow* window, const char* text)
 {
 	const std::string valid = ValidUtf8(text != nullptr ? text : "");
@@ -246,16 +255,21 @@ bool ChooseMenuItem(BMenuField* field, int32 index)
 {
 	if (!OpenMenu(field))
 		return false;
-	BWindow* window = field->Window();
+	return ChooseOpenMenuItem(field->Window(), index);
+}
+
+bool ChooseOpenMenuItem(BWindow* window, int32 index)
+{
+	if (!WaitIdle(window))
+		return false;
 	BRect item;
 	float notches = 0;
 	if (!window->Lock())
 		return false;
 	const MenuTracker* tracker = window->Internals().OpenMenuTracker();
-	if (tracker == nullptr || index < 0 || index >= field->Menu()->CountItems()) {
+	if (tracker == nullptr || index < 0 || index >= tracker->Menu()->CountItems()) {
 		window->Unlock();
-		ADD_FAILURE() << "ChooseMenuItem: no item " << index << " in the menu of \""
-					  << field->Label() << "\"";
+		ADD_FAILURE() << "ChooseOpenMenuItem: no item " << index << " in an open menu";
 		return false;
 	}
 	item = tracker->VisibleItemFrame(index);
@@ -273,7 +287,7 @@ bool ChooseMenuItem(BMenuField* field, int32 index)
 		window->Unlock();
 	}
 	if (!item.IsValid()) {
-		ADD_FAILURE() << "ChooseMenuItem: item " << index << " could not be scrolled into view";
+		ADD_FAILURE() << "ChooseOpenMenuItem: item " << index << " could not be scrolled into view";
 		return false;
 	}
 	Click(window, Middle(item) - origin);

@@ -79,6 +79,8 @@ BPoint ToWindow(const BView* view, BPoint where);
 // B_CONTROL_KEY or B_COMMAND_KEY (Alt), as a keyboard does. TypeText sends one key per UTF-8
 // character of `text`.
 void PressKey(BWindow* window, uint8 key, uint32 modifiers = 0);
+// A function key (B_F1_KEY to B_F12_KEY) or the Menu key (B_CONTEXT_MENU_KEY).
+void PressFunctionKey(BWindow* window, int32 key, uint32 modifiers = 0);
 void TypeText(BWindow* window, const char* text);
 
 // Moves a slider's thumb to `value` as a person would: presses on the thumb, drags it to where
@@ -93,6 +95,10 @@ bool OpenMenu(BMenuField* field);
 // open, as it would for a person. Returns false (and records a failure) when the menu did not
 // open or the item does not exist.
 bool ChooseMenuItem(BMenuField* field, int32 index);
+// Clicks item `index` of the menu open in `window` (a menu field's or a context menu), scrolling
+// it into view first where the menu scrolls; false (and a failure) when no menu is open or the
+// item does not exist.
+bool ChooseOpenMenuItem(BWindow* window, int32 index);
 // Whether a menu of `window` is open, and the item highlighted in it (-1 when none, or when no
 // menu is open).
 bool IsMenuOpen(BWindow* window);

@@ -19,6 +19,8 @@
 namespace {
 
 ScratchEnvironment* const scratch = ScratchEnvironment::Install();
+// An application needs a display; these show no window, so the headless one is enough.
+const bool headless = setenv("SCANWRIGHT_DISPLAY", "headless", 1) == 0;
 
 constexpr const char* kSignature = "application/x-vnd.test-appkit";
 

@@ -6,6 +6,7 @@
 #include <WindowList.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -64,6 +65,8 @@ int run_instance(int argc, char** argv)
 			kInstanceFlag);
 		return 2;
 	}
+	// Its window is never shown: unless a test asks for another display, it runs headless.
+	setenv("SCANWRIGHT_DISPLAY", "headless", 0);
 	auto* app = new InstanceApplication(argv[0], strcmp(argv[1], "quit-on-activate") == 0);
 	// A second launch never gets here: the constructor hands over and ends the process.
 	app->Run();

@@ -6,9 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +42,18 @@ bool exists(const std::string& path)
 {
 	struct stat info{};
 	return lstat(path.c_str(), &info) == 0;
+}
+
+// A connection to the running instance's socket that says nothing.
+int connect_idle(const std::string& path)
+{
+	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	sockaddr_un address{};
+	address.sun_family = AF_UNIX;
+	strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+	EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
+		<< strerror(errno);
+	return fd;
 }
 
 }  // namespace
@@ -106,4 +127,76 @@ TEST(SingleLaunch, FileNamesFitASocketAddress)
 	}
 	EXPECT_NE(kit::SingleLaunch::SocketName(longSignature, directory),
 		kit::SingleLaunch::SocketName(longSignature + "y", directory));
+}
+
+// Connections that never send their request fill every slot the running instance keeps; they are
+// dropped after a short while, so a second launch still gets through.
+TEST(SingleLaunch, IdleConnectionsDoNotKeepASecondLaunchOut)
+{
+	Process first(instance(kSignature, "quit-on-activate"));
+	ASSERT_EQ(first.ReadLine(), "ready");
+	std::vector<int> idle;
+	for (int i = 0; i < 10; i++)
+		idle.push_back(connect_idle(socket_path(kSignature)));
+
+	Process second(instance(kSignature, "quit-on-activate"), true);
+	EXPECT_EQ(second.Wait(), 0);
+	EXPECT_EQ(second.ReadAll(), "");
+	EXPECT_EQ(first.ReadLine(), "activated");
+	EXPECT_EQ(first.Wait(), 0);
+	for (int fd : idle)
+		close(fd);
+}
+
+// The lock is held and the socket listens, but nobody answers: the second launch says so and
+// fails instead of ending as if it had handed over.
+TEST(SingleLaunch, InstanceThatDoesNotAnswerEndsTheSecondLaunchWithOne)
+{
+	const std::string directory = kit::runtime_directory();
+	const std::string lockPath = runtime_file(kit::SingleLaunch::LockName(kSignature, directory));
+	int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+	ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+	const std::string socketPath = socket_path(kSignature);
+	unlink(socketPath.c_str());
+	int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	sockaddr_un address{};
+	address.sun_family = AF_UNIX;
+	strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+	ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+	ASSERT_EQ(listen(listening, 8), 0);
+
+	Process second(instance(kSignature, "quit-on-activate"), true);
+	EXPECT_EQ(second.Wait(), 1);
+	EXPECT_EQ(second.ReadAll(), "scanwright: another instance is running but did not answer at "
+		+ socketPath + " within 3 seconds\n");
+
+	close(listening);
+	unlink(socketPath.c_str());
+	close(lock);
+}
+
+// Without a display an application cannot show its windows: it says so and ends with 1 before
+// it could become the running instance.
+TEST(SingleLaunch, NoDisplayEndsTheLaunchWithOne)
+{
+	std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+	for (const char* name : {"DISPLAY", "SCANWRIGHT_DISPLAY"}) {
+		const char* value = getenv(name);
+		saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value)
+			: std::nullopt);
+	}
+	unsetenv("DISPLAY");
+	setenv("SCANWRIGHT_DISPLAY", "", 1);
+	Process alone(instance(kSignature, "quit-on-activate"), true);
+	for (const auto& [name, value] : saved) {
+		if (value)
+			setenv(name, value->c_str(), 1);
+		else
+			unsetenv(name);
+	}
+
+	EXPECT_EQ(alone.Wait(), 1);
+	EXPECT_EQ(alone.ReadAll(), "scanwright: no display to show a window on: DISPLAY is not set "
+		"(SCANWRIGHT_DISPLAY=headless runs without one)\n");
+	EXPECT_FALSE(exists(socket_path(kSignature)));
 }

@@ -23,7 +23,7 @@ constexpr bigtime_t kWatchdog = 20000000;
 
 }  // namespace
 
-Process::Process(const std::vector<std::string>& arguments)
+Process::Process(const std::vector<std::string>& arguments, bool withStderr)
 {
 	int pipeFds[2];
 	if (pipe2(pipeFds, O_CLOEXEC) != 0) {
@@ -33,6 +33,8 @@ Process::Process(const std::vector<std::string>& arguments)
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
 	posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+	if (withStderr)
+		posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
 	std::vector<char*> argv;
 	for (const std::string& argument : arguments)
 		argv.push_back(const_cast<char*>(argument.c_str()));

@@ -1,4 +1,5 @@
-// A child process of the test with its standard output on a pipe. Every wait is bounded: a child
+// A child process of the test with its standard output (and standard error, when asked) on a
+// pipe. Every wait is bounded: a child
 // that hangs fails the test and is killed.
 #pragma once
 
@@ -9,7 +10,8 @@
 
 class Process {
 public:
-	explicit Process(const std::vector<std::string>& arguments);
+	// With `withStderr` the process's standard error goes to the same pipe as its output.
+	explicit Process(const std::vector<std::string>& arguments, bool withStderr = false);
 	~Process();
 
 	Process(const Process&) = delete;

@@ -31,10 +31,9 @@ TEST_P(ApplyAndRevert, ShowsTheTimingsThenBringsTheStartModeBack)
 	ScreenSummary before = summarize(read_xrandr());
 	{
 		BScreen screen(B_MAIN_SCREEN_ID);
-		display_mode old;
-		ASSERT_EQ(screen.GetMode(&old), B_OK);
+		BScreenTrial trial;
 		display_mode mode = applied.mode;
-		ASSERT_EQ(screen.SetMode(&mode, false), B_OK);
+		ASSERT_EQ(trial.SetMode(&mode, false), B_OK);
 		EXPECT_TRUE(trial_running());
 
 		XrandrReport report = read_xrandr();
@@ -55,8 +54,7 @@ TEST_P(ApplyAndRevert, ShowsTheTimingsThenBringsTheStartModeBack)
 		EXPECT_EQ(screen.Frame(), BRect(0, 0, applied.mode.timing.h_display - 1,
 			applied.mode.timing.v_display - 1));
 
-		// Revert: the old mode goes back within the trial, through the handle Apply opened.
-		ASSERT_EQ(screen.SetMode(&old, false), B_OK);
+		trial.Revert();
 	}
 	EXPECT_FALSE(trial_running());
 	EXPECT_EQ(summarize(read_xrandr()), before);
@@ -77,9 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, ApplyAndRevert, ::testing::Values(
 TEST_F(RandRTest, KeepLeavesTheModeOnScreenAfterTheTrial)
 {
 	{
-		BScreen screen(B_MAIN_SCREEN_ID);
+		BScreenTrial trial;
 		display_mode mode = preset_640x480();
-		ASSERT_EQ(screen.SetMode(&mode, false), B_OK);
+		ASSERT_EQ(trial.SetMode(&mode, false), B_OK);
+		trial.Keep();
 	}
 	EXPECT_FALSE(trial_running());
 	XrandrReport report = read_xrandr();

@@ -2,6 +2,8 @@
 // autostart entry that sets it again, and scanwright-screen --apply-boot.
 #include "RandRTestSupport.h"
 
+#include <BoundedCall.h>
+
 #include <Screen.h>
 #include <x11/LoginMode.h>
 
@@ -11,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -82,10 +85,11 @@ protected:
 TEST_F(LoginModeTest, TheKeptModeIsWrittenWhenTheTrialEndsAndSetAgainAtLogin)
 {
 	{
-		BScreen screen(B_MAIN_SCREEN_ID);
+		BScreenTrial trial;
 		display_mode mode = preset_640x480();
-		ASSERT_EQ(screen.SetMode(&mode, true), B_OK);
+		ASSERT_EQ(trial.SetMode(&mode, true), B_OK);
 		EXPECT_EQ(KeptLine(), std::nullopt) << "written before the trial ended";
+		trial.Keep();
 	}
 	EXPECT_EQ(KeptLine(), "31.500 640 656 720 840 480 481 484 500 +HSync +VSync");
 
@@ -111,20 +115,23 @@ TEST_F(LoginModeTest, TheKeptModeIsWrittenWhenTheTrialEndsAndSetAgainAtLogin)
 
 	// Keeping another mode replaces it.
 	{
-		BScreen screen(B_MAIN_SCREEN_ID);
+		BScreenTrial trial;
 		display_mode mode = mode_1280x1024();
-		ASSERT_EQ(screen.SetMode(&mode, true), B_OK);
+		ASSERT_EQ(trial.SetMode(&mode, true), B_OK);
+		trial.Keep();
 	}
 	EXPECT_EQ(KeptLine(), "108.000 1280 1328 1440 1688 1024 1025 1028 1066 +HSync +VSync");
 }
 
-// Apply, then Revert within the same trial: the kept mode is the one on screen when the trial
-// ends, and only when one of the calls asked for it to be kept.
+// How a trial ends, and what it leaves of the login mode and its autostart entry: only Keep of
+// a mode asked to be kept changes them; Revert leaves both byte for byte as they were, absent
+// when they were absent.
 struct TrialEnding {
 	const char* name;
-	bool applyKeeps;
-	bool revertKeeps;
-	std::optional<std::string> kept;
+	bool makeDefault;
+	bool keep;
+	// Whether a mode was kept for login before the trial.
+	bool keptBefore;
 };
 
 void PrintTo(const TrialEnding& ending, std::ostream* out)
@@ -132,28 +139,54 @@ void PrintTo(const TrialEnding& ending, std::ostream* out)
 	*out << ending.name;
 }
 
-class RevertedTrial : public LoginModeTest, public ::testing::WithParamInterface<TrialEnding> {
+class EndedTrial : public LoginModeTest, public ::testing::WithParamInterface<TrialEnding> {
 };
 
-TEST_P(RevertedTrial, KeepsTheModeOnScreenAtTheEnd)
+TEST_P(EndedTrial, ChangesTheLoginModeOnlyWhenKeptAsked)
 {
 	const TrialEnding& ending = GetParam();
-	{
+	if (ending.keptBefore) {
+		BScreenTrial trial;
+		display_mode mode = mode_1280x1024();
+		ASSERT_EQ(trial.SetMode(&mode, true), B_OK);
+		trial.Keep();
 		BScreen screen(B_MAIN_SCREEN_ID);
-		display_mode old = StartMode();
-		display_mode mode = preset_640x480();
-		ASSERT_EQ(screen.SetMode(&mode, ending.applyKeeps), B_OK);
-		ASSERT_EQ(screen.SetMode(&old, ending.revertKeeps), B_OK);
+		display_mode start = StartMode();
+		ASSERT_EQ(screen.SetMode(&start), B_OK);
 	}
-	EXPECT_EQ(KeptLine(), ending.kept);
+	const std::optional<std::string> modeBefore = read_text(fLogin.ModePath());
+	const std::optional<std::string> entryBefore = read_text(fLogin.AutostartPath());
+	ASSERT_EQ(modeBefore.has_value(), ending.keptBefore);
+
+	{
+		BScreenTrial trial;
+		display_mode mode = preset_640x480();
+		ASSERT_EQ(trial.SetMode(&mode, ending.makeDefault), B_OK);
+		if (ending.keep)
+			trial.Keep();
+		else
+			trial.Revert();
+	}
+	EXPECT_FALSE(trial_running());
+	EXPECT_EQ(CurrentMode().timing, ending.keep ? preset_640x480().timing : StartMode().timing);
+	if (ending.keep && ending.makeDefault) {
+		EXPECT_EQ(KeptLine(), "31.500 640 656 720 840 480 481 484 500 +HSync +VSync");
+		EXPECT_TRUE(read_text(fLogin.AutostartPath()).has_value());
+	} else {
+		EXPECT_EQ(read_text(fLogin.ModePath()), modeBefore);
+		EXPECT_EQ(read_text(fLogin.AutostartPath()), entryBefore);
+	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, RevertedTrial, ::testing::Values(
-	TrialEnding{"CurrentWorkspaceRevert", true, false, std::nullopt},
-	TrialEnding{"EveryWorkspaceRevert", true, true,
-		"94.500 1024 1072 1168 1376 768 769 772 808 +HSync +VSync"},
-	TrialEnding{"RevertAlone", false, true,
-		"94.500 1024 1072 1168 1376 768 769 772 808 +HSync +VSync"}),
+INSTANTIATE_TEST_SUITE_P(Endings, EndedTrial, ::testing::Values(
+	TrialEnding{"TickedKeep", true, true, false},
+	TrialEnding{"TickedRevert", true, false, false},
+	TrialEnding{"UntickedKeep", false, true, false},
+	TrialEnding{"UntickedRevert", false, false, false},
+	TrialEnding{"TickedKeepOverAKeptMode", true, true, true},
+	TrialEnding{"TickedRevertOverAKeptMode", true, false, true},
+	TrialEnding{"UntickedKeepOverAKeptMode", false, true, true},
+	TrialEnding{"UntickedRevertOverAKeptMode", false, false, true}),
 	[](const ::testing::TestParamInfo<TrialEnding>& info) { return info.param.name; });
 
 TEST_F(LoginModeTest, ApplyBootRefusesAMissingOrDamagedFileAndChangesNothing)
@@ -185,6 +218,24 @@ TEST_F(LoginModeTest, ApplyBootRefusesAMissingOrDamagedFileAndChangesNothing)
 		EXPECT_TRUE(read_text(fLogin.ModePath()) == text) << "the file was changed";
 	}
 	EXPECT_EQ(summarize(read_xrandr()), before);
+}
+
+// A FIFO in place of the kept mode's file is reported as unreadable at once, not waited on.
+TEST(LoginModeFile, AFifoInItsPlaceIsUnreadable)
+{
+	kit::LoginMode login;
+	std::filesystem::create_directories(std::filesystem::path(login.ModePath()).parent_path());
+	std::filesystem::remove(login.ModePath());
+	ASSERT_EQ(mkfifo(login.ModePath().c_str(), 0600), 0);
+	BoundedCallResult result = call_in_child([&] {
+		display_timing timing{};
+		const status_t status = login.Load(&timing);
+		fprintf(stderr, "%s", login.LastError().c_str());
+		return status == B_BAD_DATA ? 0 : 1;
+	});
+	EXPECT_EQ(result.status, 0);
+	EXPECT_EQ(result.error, login.ModePath() + ": not a regular file");
+	std::filesystem::remove(login.ModePath());
 }
 
 TEST(LoginModeExec, QuotesTheCommandAsDesktopEntriesRequire)

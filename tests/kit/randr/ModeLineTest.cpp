@@ -28,6 +28,10 @@ TEST(ModeLine, ReadsWhatItWritesAndWhatPeopleType)
 		{"13.5 720 739 801 858 480 488 494 525 -HSync -VSync Interlace",
 			{13500, 720, 739, 801, 858, 480, 488, 494, 525, B_TIMING_INTERLACED},
 			"13.500 720 739 801 858 480 488 494 525 -HSync -VSync Interlace"},
+		{"12.6 320 328 376 400 240 245 246 262 +HSync +VSync interlace DOUBLESCAN",
+			{12600, 320, 328, 376, 400, 240, 245, 246, 262,
+				kBoth | B_TIMING_INTERLACED | B_TIMING_DOUBLESCAN},
+			"12.600 320 328 376 400 240 245 246 262 +HSync +VSync Interlace DoubleScan"},
 		{"0.001 65535 65535 65535 65535 0 0 0 0 -HSync +VSync",
 			{1, 65535, 65535, 65535, 65535, 0, 0, 0, 0, B_POSITIVE_VSYNC},
 			"0.001 65535 65535 65535 65535 0 0 0 0 -HSync +VSync"},
@@ -56,7 +60,9 @@ TEST(ModeLine, RefusesAnythingElseAndLeavesTheTimingAlone)
 		"31.500 640 -656 720 840 480 481 484 500 +HSync +VSync",
 		"31.500 640 656 720 840 480 481 484 500 HSync VSync",
 		"31.500 640 656 720 840 480 481 484 500 +VSync +HSync",
-		"31.500 640 656 720 840 480 481 484 500 +HSync +VSync DoubleScan",
+		"31.500 640 656 720 840 480 481 484 500 +HSync +VSync DoubleScan Interlace",
+		"31.500 640 656 720 840 480 481 484 500 +HSync +VSync Interlace Interlace",
+		"31.500 640 656 720 840 480 481 484 500 +HSync +VSync Composite",
 	};
 	for (const char* text : refused) {
 		display_timing timing{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};

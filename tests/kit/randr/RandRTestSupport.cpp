@@ -2,15 +2,21 @@
 
 #include <Screen.h>
 #include <ScreenDriver.h>
+#include <x11/ModeLine.h>
 // Xlib's headers define None, which GoogleTest's headers use as a name: they come last.
 #include <x11/RandRDriver.h>
 
 #include <cstdlib>
+#include <vector>
+
+#include <poll.h>
+#include <unistd.h>
 #include <ostream>
 
 namespace {
 
 constexpr bigtime_t kPollInterval = 20'000;
+constexpr int kClientTimeoutMs = 20'000;
 
 }  // namespace
 
@@ -45,6 +51,45 @@ bool wait_until(const std::function<bool()>& condition, bigtime_t timeout)
 		snooze(kPollInterval);
 	}
 	return true;
+}
+
+pid_t start_trial_client(const display_mode& mode, bool keep, std::optional<BPoint> windowAt,
+	std::string* said)
+{
+	int output[2];
+	if (pipe(output) != 0)
+		return -1;
+	std::vector<std::string> arguments = {"/proc/self/exe", "--trial-client",
+		kit::format_mode_line(mode.timing)};
+	if (keep)
+		arguments.push_back("--keep");
+	if (windowAt) {
+		arguments.push_back("--window-at");
+		arguments.push_back(std::to_string(static_cast<int>(windowAt->x)));
+		arguments.push_back(std::to_string(static_cast<int>(windowAt->y)));
+	}
+	std::vector<char*> argv;
+	for (std::string& argument : arguments)
+		argv.push_back(argument.data());
+	argv.push_back(nullptr);
+	pid_t pid = fork();
+	if (pid == 0) {
+		dup2(output[1], STDOUT_FILENO);
+		close(output[0]);
+		close(output[1]);
+		execv(argv[0], argv.data());
+		_exit(127);
+	}
+	close(output[1]);
+	pollfd readable{output[0], POLLIN, 0};
+	char text[64] = "";
+	if (poll(&readable, 1, kClientTimeoutMs) == 1) {
+		ssize_t got = read(output[0], text, sizeof text - 1);
+		text[got > 0 ? got : 0] = '\0';
+	}
+	close(output[0]);
+	*said = text;
+	return pid;
 }
 
 std::string built_command(const char* name)

@@ -8,10 +8,12 @@
 
 #include <Accelerant.h>
 #include <OS.h>
+#include <Point.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,11 @@ bool trial_running();
 
 // Polls `condition` until it holds or `timeout` microseconds have passed.
 bool wait_until(const std::function<bool()>& condition, bigtime_t timeout);
+
+// Runs this test binary as a program that tries `mode` through BScreen and stays in the trial,
+// with its main window at `windowAt` when given; what it said ("switched\n" or "refused\n").
+pid_t start_trial_client(const display_mode& mode, bool keep, std::optional<BPoint> windowAt,
+	std::string* said);
 
 // The path of a command of the build (SCANWRIGHT_BIN_DIR).
 std::string built_command(const char* name);

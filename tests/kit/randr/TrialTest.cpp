@@ -19,7 +19,6 @@
 namespace {
 
 constexpr bigtime_t kRestoreTimeout = 20'000'000;
-constexpr int kClientTimeoutMs = 20'000;
 
 bool start_mode_is_back(const display_mode& start)
 {
@@ -32,39 +31,10 @@ bool start_mode_is_back(const display_mode& start)
 		&& report.Named("scanwright-").empty() && report.Current().horizontal == horizontal;
 }
 
-// Runs this test binary as a program that tries `mode` through BScreen and stays in the trial.
-pid_t start_trial_client(const display_mode& mode, bool keep, std::string* said)
-{
-	int output[2];
-	if (pipe(output) != 0)
-		return -1;
-	std::string line = kit::format_mode_line(mode.timing);
-	const char* argv[] = {"/proc/self/exe", "--trial-client", line.c_str(),
-		keep ? "--keep" : nullptr, nullptr};
-	pid_t pid = fork();
-	if (pid == 0) {
-		dup2(output[1], STDOUT_FILENO);
-		close(output[0]);
-		close(output[1]);
-		execv(argv[0], const_cast<char* const*>(argv));
-		_exit(127);
-	}
-	close(output[1]);
-	pollfd readable{output[0], POLLIN, 0};
-	char text[64] = "";
-	if (poll(&readable, 1, kClientTimeoutMs) == 1) {
-		ssize_t got = read(output[0], text, sizeof text - 1);
-		text[got > 0 ? got : 0] = '\0';
-	}
-	close(output[0]);
-	*said = text;
-	return pid;
-}
-
 TEST_F(RandRTest, KillingTheProgramDuringTheTrialBringsTheStartModeBack)
 {
 	std::string said;
-	pid_t client = start_trial_client(preset_640x480(), true, &said);
+	pid_t client = start_trial_client(preset_640x480(), true, std::nullopt, &said);
 	ASSERT_GT(client, 0);
 	EXPECT_EQ(said, "switched\n");
 	EXPECT_EQ(read_xrandr().Current().horizontal, "width 640 start 656 end 720 total 840");

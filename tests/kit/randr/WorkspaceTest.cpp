@@ -7,16 +7,12 @@
 #include <Screen.h>
 #include <ScreenDriver.h>
 #include <x11/LoginMode.h>
-#include <x11/ModeLine.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -62,14 +58,6 @@ protected:
 		RandRTest::TearDown();
 	}
 
-	std::string LoginModeText() const
-	{
-		std::ifstream file(fLogin.ModePath());
-		std::stringstream text;
-		text << file.rdbuf();
-		return text.str();
-	}
-
 	kit::LoginMode fLogin;
 
 	pid_t fWindowManager = -1;
@@ -105,36 +93,31 @@ TEST_F(WorkspacesWithAWindowManager, AreOneOnceItHasDied)
 	EXPECT_EQ(kit::screen_driver().ActivateWorkspace(1), B_BAD_INDEX);
 }
 
-// The X screen has one mode for all desktops. Within one trial, every desktop still reports the
-// mode it showed before until the trial reaches it, so the modes saved along the way are all the
-// start mode, and putting them back in order ends with the start mode on screen (and kept for
-// login, as Revert on all workspaces asks).
+// The X screen has one mode for all desktops, and every desktop says so: once the trial has
+// switched the first, the others show the new mode too. The trial holds the mode from before,
+// so taking the switch of every workspace back ends with the start mode on screen, and, as
+// nothing was kept, with nothing kept for login.
 TEST_F(WorkspacesWithAWindowManager, EveryWorkspaceSwitchedAndTakenBackEndsAtTheStartMode)
 {
 	const int32 count = count_workspaces();
 	ASSERT_EQ(count, 4);
 	{
-		BScreen screen(B_MAIN_SCREEN_ID);
+		BScreenTrial trial;
 		display_mode mode = preset_640x480();
-		std::vector<display_mode> saved(count);
 		for (int32 desktop = 0; desktop < count; desktop++) {
 			ASSERT_EQ(kit::screen_driver().ActivateWorkspace(desktop), B_OK);
-			ASSERT_EQ(screen.GetMode(&saved[desktop]), B_OK);
-			EXPECT_EQ(saved[desktop].timing, StartMode().timing) << "desktop " << desktop;
-			ASSERT_EQ(screen.SetMode(&mode, false), B_OK);
 			display_mode shown;
-			ASSERT_EQ(screen.GetMode(&shown), B_OK);
-			EXPECT_EQ(shown.timing, mode.timing) << "desktop " << desktop;
-		}
-		for (int32 desktop = 0; desktop < count; desktop++) {
-			ASSERT_EQ(kit::screen_driver().ActivateWorkspace(desktop), B_OK);
-			ASSERT_EQ(screen.SetMode(&saved[desktop], true), B_OK);
+			ASSERT_EQ(BScreen().GetMode(&shown), B_OK);
+			EXPECT_EQ(shown.timing, desktop == 0 ? StartMode().timing : mode.timing)
+				<< "desktop " << desktop;
+			ASSERT_EQ(trial.SetMode(&mode, true), B_OK);
 		}
 		ASSERT_EQ(kit::screen_driver().ActivateWorkspace(0), B_OK);
+		trial.Revert();
 	}
 	EXPECT_EQ(CurrentMode().timing, StartMode().timing);
-	EXPECT_NE(LoginModeText().find("\nmode " + kit::format_mode_line(StartMode().timing) + "\n"),
-		std::string::npos) << LoginModeText();
+	EXPECT_FALSE(std::filesystem::exists(fLogin.ModePath()));
+	EXPECT_FALSE(std::filesystem::exists(fLogin.AutostartPath()));
 }
 
 }  // namespace

@@ -152,29 +152,6 @@ TEST_F(ScreenTest, OnlyMakeDefaultSurvivesAReset)
 	EXPECT_EQ(screen.workspaces[0].current, kit::vesa_1024x768_75());
 }
 
-// A boot-time mode is kept when the last handle closes, and only if the mode is still on its
-// workspace then: a mode tried and taken back within one trial never becomes the boot-time mode.
-TEST_F(ScreenTest, ABootTimeModeTakenBackWithinATrialIsNotKept)
-{
-	display_mode tried = mode_640x480();
-	display_mode old = read_mode();
-	{
-		BScreen screen(B_MAIN_SCREEN_ID);
-		ASSERT_EQ(screen.SetMode(&tried, true), B_OK);
-		EXPECT_FALSE(ScratchEnvironment::VirtualScreen().workspaces[0].bootSet);
-		ASSERT_EQ(screen.SetMode(&old, false), B_OK);
-	}
-	EXPECT_FALSE(ScratchEnvironment::VirtualScreen().workspaces[0].bootSet);
-
-	{
-		BScreen screen(B_MAIN_SCREEN_ID);
-		ASSERT_EQ(screen.SetMode(&tried, true), B_OK);
-	}
-	kit::VirtualScreenDriver::Workspace workspace = ScratchEnvironment::VirtualScreen().workspaces[0];
-	EXPECT_TRUE(workspace.bootSet);
-	EXPECT_EQ(workspace.boot, tried);
-}
-
 TEST_F(ScreenTest, AHandleOnAnotherScreenIsInvalid)
 {
 	BScreen screen(screen_id{1});

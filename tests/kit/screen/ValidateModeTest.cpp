@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
 struct ModeCase {
 	const char* name;
 	std::function<void(display_timing&)> change;
+	// What the refusal says, in the words of the fields a person edits.
+	const char* reason;
 };
 
 void PrintTo(const ModeCase& c, std::ostream* out)
@@ -29,13 +32,17 @@ TEST_P(RefusedModeTest, LeavesTheScreenAsItWas)
 {
 	display_mode mode = kit::vesa_1024x768_75();
 	GetParam().change(mode.timing);
-	EXPECT_EQ(kit::validate_mode(mode), B_BAD_VALUE);
+	std::string reason;
+	EXPECT_EQ(kit::validate_mode(mode, &reason), B_BAD_VALUE);
+	EXPECT_EQ(reason, GetParam().reason);
 
 	activate_workspace(1);
 	kit::VirtualScreenDriver::Snapshot before = ScratchEnvironment::VirtualScreen();
 	BScreen screen(B_MAIN_SCREEN_ID);
 	EXPECT_EQ(screen.SetMode(&mode, true), B_BAD_VALUE);
+	EXPECT_STREQ(screen.RefusalReason(), GetParam().reason);
 	EXPECT_EQ(screen.SetMode(&mode, false), B_BAD_VALUE);
+	EXPECT_STREQ(screen.RefusalReason(), GetParam().reason);
 
 	kit::VirtualScreenDriver::Snapshot after = ScratchEnvironment::VirtualScreen();
 	EXPECT_EQ(after.active, 1);
@@ -47,20 +54,33 @@ TEST_P(RefusedModeTest, LeavesTheScreenAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Timings, RefusedModeTest, ::testing::Values(
-	ModeCase{"ZeroClock", [](display_timing& t) { t.pixel_clock = 0; }},
-	ModeCase{"ZeroHorizontalTotal", [](display_timing& t) { t.h_total = 0; }},
-	ModeCase{"ZeroVerticalTotal", [](display_timing& t) { t.v_total = 0; }},
-	ModeCase{"HorizontalSyncStartInsideTheLine", [](display_timing& t) { t.h_sync_start = 1023; }},
-	ModeCase{"HorizontalSyncEndBeforeItsStart", [](display_timing& t) { t.h_sync_end = 1039; }},
-	ModeCase{"HorizontalTotalBeforeTheSyncEnd", [](display_timing& t) { t.h_total = 1135; }},
-	ModeCase{"VerticalSyncStartInsideTheFrame", [](display_timing& t) { t.v_sync_start = 767; }},
-	ModeCase{"VerticalSyncEndBeforeItsStart", [](display_timing& t) { t.v_sync_end = 768; }},
-	ModeCase{"VerticalTotalBeforeTheSyncEnd", [](display_timing& t) { t.v_total = 771; }},
+	ModeCase{"ZeroClock", [](display_timing& t) { t.pixel_clock = 0; },
+		"the pixel clock is 0"},
+	ModeCase{"ZeroHorizontalTotal", [](display_timing& t) { t.h_total = 0; },
+		"the horizontal total is 0"},
+	ModeCase{"ZeroVerticalTotal", [](display_timing& t) { t.v_total = 0; },
+		"the vertical total is 0"},
+	ModeCase{"HorizontalSyncStartInsideTheLine", [](display_timing& t) { t.h_sync_start = 1023; },
+		"the horizontal front porch is negative"},
+	ModeCase{"HorizontalSyncEndBeforeItsStart", [](display_timing& t) { t.h_sync_end = 1039; },
+		"the horizontal sync width is negative"},
+	ModeCase{"HorizontalTotalBeforeTheSyncEnd", [](display_timing& t) { t.h_total = 1135; },
+		"the horizontal back porch is negative"},
+	ModeCase{"VerticalSyncStartInsideTheFrame", [](display_timing& t) { t.v_sync_start = 767; },
+		"the vertical front porch is negative"},
+	ModeCase{"VerticalSyncEndBeforeItsStart", [](display_timing& t) { t.v_sync_end = 768; },
+		"the vertical sync width is negative"},
+	ModeCase{"VerticalTotalBeforeTheSyncEnd", [](display_timing& t) { t.v_total = 771; },
+		"the vertical back porch is negative"},
 	// A sync start of 65000 + 1000 wraps to 464 in its 16-bit field.
 	ModeCase{"SyncStartWrappedBelowTheDisplay", [](display_timing& t) {
 		t.h_display = 65000;
 		t.h_sync_start = static_cast<uint16>(65000 + 1000);
-	}}),
+	}, "the horizontal total is smaller than the visible width"},
+	ModeCase{"HorizontalTotalBelowTheWidth", [](display_timing& t) { t.h_total = 1000; },
+		"the horizontal total is smaller than the visible width"},
+	ModeCase{"VerticalTotalBelowTheHeight", [](display_timing& t) { t.v_total = 700; },
+		"the vertical total is smaller than the visible height"}),
 	[](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
 
 TEST(AcceptedModeTest, ZeroPorchesAndSyncWidthsAreShowable)
@@ -72,6 +92,7 @@ TEST(AcceptedModeTest, ZeroPorchesAndSyncWidthsAreShowable)
 
 	BScreen screen(B_MAIN_SCREEN_ID);
 	ASSERT_EQ(screen.SetMode(&mode), B_OK);
+	EXPECT_STREQ(screen.RefusalReason(), "");
 	display_mode back;
 	ASSERT_EQ(screen.GetMode(&back), B_OK);
 	EXPECT_EQ(back, mode);

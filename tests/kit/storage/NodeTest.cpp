@@ -1,5 +1,6 @@
 #include <Node.h>
 
+#include <BoundedCall.h>
 #include <ScratchEnvironment.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 namespace {
@@ -185,6 +187,22 @@ TEST(NodeAttributes, NodeWithoutAFileFailsEveryCall)
 		EXPECT_LT(node->Unlock(), 0);
 		EXPECT_EQ(corner[0], 1);
 	}
+}
+
+// A FIFO in the file's place would block the open until someone writes to it; a device or a
+// directory is no file with attributes of ours. Each is refused at once.
+TEST(NodeAttributes, AnythingButARegularFileIsRefusedWithoutWaiting)
+{
+	const std::string fifo = scratch->Directory() + "/fifo";
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	for (const std::string& path : {fifo, std::string("/dev/null"), scratch->Directory()}) {
+		BoundedCallResult result = call_in_child([&] {
+			BNode node(path.c_str());
+			return node.InitCheck() == B_BAD_TYPE && node.Lock() < 0 ? 0 : 1;
+		});
+		EXPECT_EQ(result.status, 0) << path << ": " << result.error;
+	}
+	unlink(fifo.c_str());
 }
 
 TEST(NodeAttributes, FileSystemWithoutUserAttributes)

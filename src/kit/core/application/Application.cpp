@@ -6,7 +6,10 @@
 
 #include <AppDefs.h>
 #include <AppResources.h>
+#include <DisplayBackend.h>
+#include <OS.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,16 +46,24 @@ BApplication::BApplication(const char* signature)
 {
 	be_app = this;
 
+	// An application shows windows: without a display to show them on it ends here, before it
+	// could become the running instance that later starts hand over to.
+	if (!kit::display_backend_available()) {
+		fflush(nullptr);
+		_exit(1);
+	}
+
 	app_resources resources;
 	if (kit::read_own_app_resources(&resources) != B_OK
 		|| (resources.launch_flags & B_LAUNCH_MASK) == B_MULTIPLE_LAUNCH)
 		return;
 	kit::SingleLaunch::Outcome outcome;
 	fSingleLaunch = kit::SingleLaunch::Claim(fSignature, &outcome);
-	if (outcome == kit::SingleLaunch::Outcome::kHandedOver) {
+	if (outcome == kit::SingleLaunch::Outcome::kHandedOver
+		|| outcome == kit::SingleLaunch::Outcome::kNoAnswer) {
 		// Nothing of the half-built program may run: no destructors, no atexit handlers.
 		fflush(nullptr);
-		_exit(0);
+		_exit(outcome == kit::SingleLaunch::Outcome::kHandedOver ? 0 : 1);
 	}
 }
 
@@ -99,7 +110,13 @@ void BApplication::WaitForMessages(bigtime_t timeout)
 	}
 	std::vector<pollfd> fds{{QueueFd(), POLLIN, 0}};
 	fSingleLaunch->AddPollFds(&fds);
-	if (kit::poll_for(fds.data(), fds.size(), timeout) <= 0)
+	const bigtime_t deadline = fSingleLaunch->NextDeadline();
+	if (deadline != B_INFINITE_TIMEOUT) {
+		const bigtime_t left = std::max<bigtime_t>(deadline - system_time(), 0);
+		timeout = timeout == B_INFINITE_TIMEOUT ? left : std::min(timeout, left);
+	}
+	if (kit::poll_for(fds.data(), fds.size(), timeout) <= 0
+		&& (deadline == B_INFINITE_TIMEOUT || system_time() < deadline))
 		return;
 	// The windows are asked before the second launch is answered: once it has ended, anyone
 	// who asks a window whether it is idle gets the answer after the window came forward.

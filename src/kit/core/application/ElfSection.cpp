@@ -1,5 +1,7 @@
 #include "ElfSection.h"
 
+#include <RegularFile.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -18,17 +20,14 @@ namespace {
 class BoundedFile {
 public:
 	explicit BoundedFile(const char* path)
-		:
-		fFd(open(path, O_RDONLY | O_CLOEXEC))
 	{
 		struct stat info{};
-		if (fFd < 0)
-			fStatus = status_from_errno(errno);
-		else if (fstat(fFd, &info) != 0)
-			fStatus = status_from_errno(errno);
-		else if (!S_ISREG(info.st_mode))
+		fStatus = open_regular_file(path, O_RDONLY, &fFd);
+		if (fStatus == B_BAD_TYPE)
 			fStatus = B_BAD_VALUE;
-		else
+		else if (fStatus == B_OK && fstat(fFd, &info) != 0)
+			fStatus = status_from_errno(errno);
+		else if (fStatus == B_OK)
 			fSize = static_cast<uint64>(info.st_size);
 	}
 

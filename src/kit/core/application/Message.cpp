@@ -38,7 +38,8 @@ BMessage::BMessage(uint32 what_)
 
 BMessage::BMessage(const BMessage& other)
 	:
-	what(other.what)
+	what(other.what),
+	fModalEra(other.fModalEra)
 {
 	if (other.fFields != nullptr)
 		fFields = new std::vector<Field>(*other.fFields);
@@ -49,6 +50,7 @@ BMessage& BMessage::operator=(const BMessage& other)
 	if (this == &other)
 		return *this;
 	what = other.what;
+	fModalEra = other.fModalEra;
 	MakeEmpty();
 	if (other.fFields != nullptr)
 		fFields = new std::vector<Field>(*other.fFields);

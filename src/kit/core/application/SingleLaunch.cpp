@@ -1,6 +1,7 @@
 #include "SingleLaunch.h"
 
 #include <OS.h>
+#include <RegularFile.h>
 #include <RuntimeDirectory.h>
 
 #include <algorithm>
@@ -26,8 +27,11 @@ constexpr char kAnswer[] = "ok\n";
 // setting up its socket, before it gives up.
 constexpr bigtime_t kHandOverTime = 3000000;
 constexpr bigtime_t kRetryPause = 10000;
-// Connections that have not finished their request yet; more are turned away.
+// Connections that have not finished their request yet; more are turned away. A request is one
+// short line sent at once: a connection that has not sent it within kRequestTime is dropped, so
+// that idle ones cannot keep a second launch out.
 constexpr size_t kMaxConnections = 8;
+constexpr bigtime_t kRequestTime = 500000;
 constexpr size_t kMaxRequest = 64;
 
 constexpr size_t kSocketPathRoom = sizeof(sockaddr_un{}.sun_path);
@@ -78,17 +82,22 @@ bool make_address(const std::string& path, sockaddr_un* address)
 	return true;
 }
 
-// Connects to the running instance and asks it to come forward; false when it cannot be
-// reached (yet). Waits until `deadline` at most for the answer, which only confirms that the
-// request arrived: a request that was sent is delivered even if the answer is late.
-bool ask_to_come_forward(const std::string& path, bigtime_t deadline)
+enum class Reply {
+	kAnswered,    // the running instance said it comes forward
+	kUnreachable, // no connection, or one closed unanswered (turned away): worth another try
+	kSilent,      // the request went out and no answer came before the deadline
+};
+
+// Connects to the running instance and asks it to come forward, waiting until `deadline` at
+// most for its answer.
+Reply ask_to_come_forward(const std::string& path, bigtime_t deadline)
 {
 	sockaddr_un address;
 	if (!make_address(path, &address))
-		return false;
+		return Reply::kUnreachable;
 	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
 	if (fd < 0)
-		return false;
+		return Reply::kUnreachable;
 	// A connect to an instance whose backlog is full would otherwise wait without end.
 	const bigtime_t left = std::max<bigtime_t>(deadline - system_time(), 1000);
 	const timeval limit{static_cast<time_t>(left / 1000000),
@@ -96,22 +105,37 @@ bool ask_to_come_forward(const std::string& path, bigtime_t deadline)
 	setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
 	if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
 		close(fd);
-		return false;
+		return Reply::kUnreachable;
 	}
 	const std::string request = std::string(kRequest) + "\n";
-	bool sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL)
-		== static_cast<ssize_t>(request.size());
-	if (sent) {
+	if (send(fd, request.data(), request.size(), MSG_NOSIGNAL)
+		!= static_cast<ssize_t>(request.size())) {
+		close(fd);
+		return Reply::kUnreachable;
+	}
+	std::string reply;
+	for (;;) {
 		pollfd answer{fd, POLLIN, 0};
 		const bigtime_t wait = std::max<bigtime_t>(deadline - system_time(), 0);
-		if (poll(&answer, 1, static_cast<int>(wait / 1000)) > 0) {
-			char reply[8];
-			while (read(fd, reply, sizeof reply) < 0 && errno == EINTR) {
-			}
+		const int ready = poll(&answer, 1, static_cast<int>((wait + 999) / 1000));
+		if (ready < 0 && errno == EINTR)
+			continue;
+		if (ready <= 0) {
+			close(fd);
+			return Reply::kSilent;
 		}
+		char buffer[8];
+		const ssize_t got = read(fd, buffer, sizeof buffer);
+		if (got < 0 && errno == EINTR)
+			continue;
+		if (got <= 0)
+			break;
+		reply.append(buffer, static_cast<size_t>(got));
+		if (reply.find('\n') != std::string::npos || reply.size() >= strlen(kAnswer))
+			break;
 	}
 	close(fd);
-	return sent;
+	return reply == kAnswer ? Reply::kAnswered : Reply::kUnreachable;
 }
 
 }  // namespace
@@ -136,10 +160,12 @@ std::unique_ptr<SingleLaunch> SingleLaunch::Claim(const std::string& signature,
 	const std::string lockPath = directory + "/" + LockName(signature, directory);
 	const std::string socketPath = directory + "/" + SocketName(signature, directory);
 
-	int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-	if (lockFd < 0) {
+	int lockFd = -1;
+	const status_t opened = open_regular_file(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW,
+		&lockFd);
+	if (opened != B_OK) {
 		fprintf(stderr, "scanwright: cannot open %s (%s); more than one instance may run\n",
-			lockPath.c_str(), strerror(errno));
+			lockPath.c_str(), file_failure_text(opened));
 		return nullptr;
 	}
 
@@ -162,14 +188,16 @@ std::unique_ptr<SingleLaunch> SingleLaunch::Claim(const std::string& signature,
 			close(lockFd);
 			return nullptr;
 		}
-		if (ask_to_come_forward(socketPath, deadline)) {
+		const Reply reply = ask_to_come_forward(socketPath, deadline);
+		if (reply == Reply::kAnswered) {
 			*outcome = Outcome::kHandedOver;
 			break;
 		}
-		if (system_time() >= deadline) {
-			fprintf(stderr, "scanwright: another instance is running but cannot be reached "
-				"at %s\n", socketPath.c_str());
-			*outcome = Outcome::kHandedOver;
+		if (reply == Reply::kSilent || system_time() >= deadline) {
+			fprintf(stderr, "scanwright: another instance is running but did not answer at %s "
+				"within %d seconds\n", socketPath.c_str(),
+				static_cast<int>(kHandOverTime / 1000000));
+			*outcome = Outcome::kNoAnswer;
 			break;
 		}
 		snooze(kRetryPause);
@@ -241,11 +269,26 @@ void SingleLaunch::HandleRequests(const std::function<void()>& comeForward)
 			close(fd);
 			continue;
 		}
-		fConnections.push_back({fd, {}});
+		fConnections.push_back({fd, system_time() + kRequestTime, {}});
 	}
 
-	std::erase_if(fConnections,
-		[this, &comeForward](Connection& connection) { return Serve(connection, comeForward); });
+	const bigtime_t now = system_time();
+	std::erase_if(fConnections, [this, now, &comeForward](Connection& connection) {
+		if (Serve(connection, comeForward))
+			return true;
+		if (now < connection.deadline)
+			return false;
+		close(connection.fd);
+		return true;
+	});
+}
+
+bigtime_t SingleLaunch::NextDeadline() const
+{
+	bigtime_t next = B_INFINITE_TIMEOUT;
+	for (const Connection& connection : fConnections)
+		next = std::min(next, connection.deadline);
+	return next;
 }
 
 bool SingleLaunch::Serve(Connection& connection, const std::function<void()>& comeForward)

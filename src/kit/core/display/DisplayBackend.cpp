@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 namespace kit {
 namespace {
 
@@ -42,6 +44,8 @@ std::string KnownNames()
 	return names;
 }
 
+// Null when no backend fits, with the reason on standard error: windows are only opened where a
+// person can see them, so there is no quiet fall back to headless.
 std::unique_ptr<DisplayBackend> ChooseBackend()
 {
 	const char* wanted = std::getenv("SCANWRIGHT_DISPLAY");
@@ -49,34 +53,45 @@ std::unique_ptr<DisplayBackend> ChooseBackend()
 		for (const BackendEntry& entry : kBackends) {
 			if (std::strcmp(entry.name, wanted) != 0)
 				continue;
-			if (auto backend = entry.create())
-				return backend;
-			std::fprintf(stderr, "scanwright: the %s display cannot start; running headless\n",
-				wanted);
-			return CreateHeadlessBackend();
+			std::unique_ptr<DisplayBackend> backend = entry.create();
+			if (backend == nullptr)
+				std::fprintf(stderr, "scanwright: the %s display cannot start\n", wanted);
+			return backend;
 		}
-		std::fprintf(stderr,
-			"scanwright: unknown SCANWRIGHT_DISPLAY \"%s\" (known: %s); running headless\n",
+		std::fprintf(stderr, "scanwright: unknown SCANWRIGHT_DISPLAY \"%s\" (known: %s)\n",
 			wanted, KnownNames().c_str());
-		return CreateHeadlessBackend();
+		return nullptr;
 	}
 	for (const BackendEntry& entry : kBackends) {
-		if (!entry.preferred())
-			continue;
-		if (auto backend = entry.create())
-			return backend;
-		std::fprintf(stderr, "scanwright: the %s display cannot start; running headless\n",
-			entry.name);
-		break;
+		// A preferred backend that cannot start has said why.
+		if (entry.preferred())
+			return entry.create();
 	}
-	return CreateHeadlessBackend();
+	std::fprintf(stderr, "scanwright: no display to show a window on: DISPLAY is not set "
+		"(SCANWRIGHT_DISPLAY=headless runs without one)\n");
+	return nullptr;
+}
+
+DisplayBackend* chosen_backend()
+{
+	static const std::unique_ptr<DisplayBackend> backend = ChooseBackend();
+	return backend.get();
 }
 
 }  // namespace
 
+bool display_backend_available()
+{
+	return chosen_backend() != nullptr;
+}
+
 DisplayBackend& display_backend()
 {
-	static const std::unique_ptr<DisplayBackend> backend = ChooseBackend();
+	DisplayBackend* backend = chosen_backend();
+	if (backend == nullptr) {
+		std::fflush(nullptr);
+		_exit(1);
+	}
 	return *backend;
 }
 

@@ -30,7 +30,9 @@
 //   B_KEY_DOWN     "byte" (int32: the key's code from InterfaceDefs.h, such as B_LEFT_ARROW,
 //                  B_RETURN, B_TAB, or the character's first byte), "bytes" (string: the
 //                  character typed, UTF-8; for a special key the one byte of its code), "key"
-//                  (int32: the backend's raw key code, for information only), "modifiers"
+//                  (int32: for B_FUNCTION_KEY which key it is, B_F1_KEY to B_F12_KEY or
+//                  B_CONTEXT_MENU_KEY; else the backend's raw key code, for information
+//                  only), "modifiers"
 //                  (int32: B_SHIFT_KEY, B_CONTROL_KEY, B_COMMAND_KEY for Alt, ...)
 // A key with Control held delivers the plain letter in "byte"/"bytes" ('a', not 0x01), with
 // B_CONTROL_KEY in "modifiers": the kit reads shortcuts from the modifiers.
@@ -82,6 +84,9 @@ struct WindowParams {
 	std::string title;
 	// The window's flags (B_NOT_RESIZABLE, B_NOT_ZOOMABLE, ...) for the window manager's hints.
 	uint32 flags = 0;
+	// A modal window of modal-all feel: while it is shown the process's other windows take no
+	// input (see ModalGate.h), and the backend keeps a person's clicks off them.
+	bool modalToAll = false;
 };
 
 // What a backend reports to the kit: one sink per window, given to CreateWindow. Every call
@@ -180,8 +185,10 @@ public:
 };
 
 // The process's backend, chosen once at the first call: SCANWRIGHT_DISPLAY=headless|x11 when set;
-// otherwise x11 when DISPLAY is set and the X11 backend is built in, headless else. A backend that
-// cannot start (no X server) gives way to headless, with one line on standard error.
+// otherwise x11 when DISPLAY is set and the X11 backend is built in. When none fits (no DISPLAY,
+// an X server that cannot be reached, an unknown name) the reason goes to standard error and
+// display_backend() ends the process with status 1; display_backend_available() tells first.
+bool display_backend_available();
 DisplayBackend& display_backend();
 
 }  // namespace kit

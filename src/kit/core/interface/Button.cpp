@@ -22,6 +22,7 @@ BButton::BButton(BRect frame, const char* name, const char* label, BMessage* mes
 	uint32 resizingMode, uint32 flags)
 	: BControl(frame, name, label, message, resizingMode, flags)
 {
+	SetAsksForAction(true);
 	FitHeightToPreferred();
 }
 

@@ -1,7 +1,9 @@
 #include <Control.h>
 
 #include "Look.h"
+#include "ModalGate.h"
 #include "Painter.h"
+#include "WindowCore.h"
 
 #include <OS.h>
 #include <Window.h>
@@ -66,6 +68,9 @@ status_t BControl::Invoke(BMessage* message)
 	BMessage copy(*source);
 	copy.AddInt64("when", system_time());
 	copy.AddInt32("be:value", Value());
+	const BMessage* input = Window()->Internals().CurrentInput();
+	if (fAsksForAction && input != nullptr)
+		kit::MessageStamp::Stamp(copy, kit::MessageStamp::Era(*input));
 	return Window()->PostMessage(&copy);
 }
 

@@ -1,5 +1,7 @@
 #include <Menu.h>
 
+#include "WindowCore.h"
+
 #include "Look.h"
 #include "Painter.h"
 
@@ -27,7 +29,11 @@ BMenu::BMenu(const char* title, menu_layout layout)
 {
 }
 
-BMenu::~BMenu() = default;
+BMenu::~BMenu()
+{
+	if (fOpenAsPopUp != nullptr)
+		fOpenAsPopUp->CloseMenu();
+}
 
 bool BMenu::AddItem(BMenuItem* item)
 {

@@ -57,15 +57,50 @@ MenuTracker::MenuTracker(WindowCore& core, BMenuField* field, bool byKeyboard, B
 	menu->ResizeTo(ContentArea().Width(), std::max(0.0f, content - 1));
 	if (fScrollable)
 		ScrollTo(menu->ItemTop(marked) - (box.top - fFrame.top - ContentArea().top));
+	Open(byKeyboard, pointer, marked);
+}
 
+MenuTracker::MenuTracker(WindowCore& core, BMenu* menu, BPoint screenWhere, bool byKeyboard,
+	BPoint pointer)
+	: fCore(core),
+	  fMenu(menu),
+	  fButtonHeld(!byKeyboard),
+	  fPressPoint(pointer)
+{
+	const BRect screen = display_backend().ScreenFrame();
+	const float content = menu->ContentHeight();
+	const float width = std::min(menu->ContentWidth() + 2 * kBorder, screen.Width() + 1);
+	float height = content + 2 * kBorder;
+	if (height > screen.Height() + 1) {
+		fScrollable = true;
+		height = screen.Height() + 1;
+	}
+	// Below and right of the point where there is room, else above or left of it.
+	float left = screenWhere.x;
+	if (left + width - 1 > screen.right)
+		left = screenWhere.x - width + 1;
+	float top = screenWhere.y;
+	if (top + height - 1 > screen.bottom)
+		top = screenWhere.y - height + 1;
+	left = std::clamp(left, screen.left, screen.right + 1 - width);
+	top = std::clamp(top, screen.top, screen.bottom + 1 - height);
+	fFrame = BRect(left, top, left + width - 1, top + height - 1);
+	menu->ResizeTo(ContentArea().Width(), std::max(0.0f, content - 1));
+	menu->fOpenAsPopUp = &core;
+	Open(byKeyboard, pointer, NextSelectable(-1, 1));
+}
+
+void MenuTracker::Open(bool byKeyboard, BPoint pointer, int32 first)
+{
+	BMenu* menu = Menu();
 	if (byKeyboard)
-		Highlight(menu->IsSelectable(marked) ? marked : NextSelectable(-1, 1));
+		Highlight(menu->IsSelectable(first) ? first : NextSelectable(-1, 1));
 	else
 		Highlight(ItemAtPoint(ToPopUp(pointer)));
 	ScrollToShow(Highlighted());
 
-	fImage = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
-		static_cast<int>(height));
+	fImage = cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+		static_cast<int>(fFrame.Width() + 1), static_cast<int>(fFrame.Height() + 1));
 	if (BackendWindow* backend = fCore.Backend()) {
 		fSurface = backend->CreatePopUp(fFrame);
 		fSurface->Show();
@@ -76,6 +111,8 @@ MenuTracker::~MenuTracker()
 {
 	if (BMenu* menu = Menu())
 		menu->fHighlighted = -1;
+	if (fMenu != nullptr)
+		fMenu->fOpenAsPopUp = nullptr;
 	if (fSurface != nullptr)
 		fSurface->Hide();
 	fSurface.reset();
@@ -84,7 +121,7 @@ MenuTracker::~MenuTracker()
 
 BMenu* MenuTracker::Menu() const
 {
-	return fField != nullptr ? fField->Menu() : nullptr;
+	return fField != nullptr ? fField->Menu() : fMenu;
 }
 
 BPoint MenuTracker::ToPopUp(BPoint windowPoint) const

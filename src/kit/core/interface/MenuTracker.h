@@ -1,6 +1,7 @@
-// Kit-internal: an open pop-up menu of a menu field. It lays the menu out on the screen (as
-// tall as the screen at most, scrolling when the column is taller), draws only the rows that
-// show, and follows the mouse and the keyboard until an item is chosen or the menu is dismissed.
+// Kit-internal: an open pop-up menu, of a menu field or a context menu opened at a point. It
+// lays the menu out on the screen (as tall as the screen at most, scrolling when the column is
+// taller), draws only the rows that show, and follows the mouse and the keyboard until an item
+// is chosen or the menu is dismissed.
 // It lives on its window's thread, with the window locked, and never deletes itself: the window
 // asks Finished() after each event.
 #pragma once
@@ -23,11 +24,16 @@ class WindowCore;
 class MenuTracker {
 public:
 	MenuTracker(WindowCore& core, BMenuField* field, bool byKeyboard, BPoint pointer);
+	// A context menu with its top-left corner at `screenWhere` (moved onto the screen), opened
+	// by the press at `pointer` (window coordinates) or by a key.
+	MenuTracker(WindowCore& core, BMenu* menu, BPoint screenWhere, bool byKeyboard,
+		BPoint pointer);
 	~MenuTracker();
 
 	MenuTracker(const MenuTracker&) = delete;
 	MenuTracker& operator=(const MenuTracker&) = delete;
 
+	// The menu field whose menu this is; null for a context menu.
 	BMenuField* Field() const { return fField; }
 	BMenu* Menu() const;
 	// The pop-up, inclusive, in screen coordinates.
@@ -80,9 +86,12 @@ private:
 	void Finish(int32 chosen);
 	void Render(cairo_surface_t* image);
 	void UpdateAutoScroll(BPoint local);
+	// Shows the pop-up at fFrame, its rows from the highlighted item on.
+	void Open(bool byKeyboard, BPoint pointer, int32 first);
 
 	WindowCore& fCore;
 	BMenuField* fField = nullptr;
+	BMenu* fMenu = nullptr;
 	std::unique_ptr<BackendSurface> fSurface;
 	cairo_surface_t* fImage = nullptr;
 	BRect fFrame;

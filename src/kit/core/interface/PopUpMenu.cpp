@@ -1,5 +1,9 @@
 #include <PopUpMenu.h>
 
+#include "WindowCore.h"
+
+#include <Window.h>
+
 BPopUpMenu::BPopUpMenu(const char* title, bool radioMode, bool labelFromMarked,
 	menu_layout layout)
 	: BMenu(title, layout)
@@ -9,3 +13,10 @@ BPopUpMenu::BPopUpMenu(const char* title, bool radioMode, bool labelFromMarked,
 }
 
 BPopUpMenu::~BPopUpMenu() = default;
+
+void BPopUpMenu::Go(BView* view, BPoint screenWhere, bool byKeyboard)
+{
+	if (view == nullptr || view->Window() == nullptr)
+		return;
+	view->Window()->Internals().OpenPopUp(this, screenWhere, byKeyboard);
+}

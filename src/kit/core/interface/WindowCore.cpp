@@ -2,7 +2,9 @@
 
 #include "LooperCore.h"
 #include "MenuTracker.h"
+#include "ModalGate.h"
 #include "Painter.h"
+#include "WindowPlaces.h"
 
 #include <AppDefs.h>
 #include <Button.h>
@@ -64,12 +66,15 @@ WindowCore::WindowCore(BWindow& window, BRect frame, const char* title, WindowKi
 {
 	fRoot->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	fRoot->fWindow = &window;
+	NoteWindowFrame(this, fFrame);
 }
 
 WindowCore::~WindowCore()
 {
+	ForgetWindowFrame(this);
 	DestroyViews();
 	fBackend.reset();
+	ReleaseGate();
 	if (fImage != nullptr)
 		cairo_surface_destroy(fImage);
 	fBarrier->Close();
@@ -96,6 +101,7 @@ BackendWindow* WindowCore::Backend()
 		params.frame = fFrame;
 		params.title = fTitle;
 		params.flags = fFlags;
+		params.modalToAll = IsModalAll();
 		fBackend = display_backend().CreateWindow(params, *this);
 		fBackendShown = false;
 		fBackendMoved = false;
@@ -125,6 +131,7 @@ void WindowCore::MoveTo(BPoint leftTop)
 	if (leftTop == fFrame.LeftTop())
 		return;
 	fFrame.OffsetTo(leftTop);
+	NoteWindowFrame(this, fFrame);
 	fBackendMoved = true;
 	StateChanged();
 }
@@ -141,6 +148,10 @@ bool WindowCore::Show()
 	if (fShown)
 		return false;
 	fShown = true;
+	if (IsModalAll() && !fGateHeld) {
+		fGateHeld = true;
+		ModalGate::Opened();
+	}
 	if (fPulseRate > 0)
 		fNextPulse = system_time() + fPulseRate;
 	Invalidate(fRoot->Bounds());
@@ -357,6 +368,22 @@ void WindowCore::SyncBackend()
 			fBackend->Activate();
 		fActivateWanted = false;
 	}
+	// The other windows take input again only once this one is off the screen.
+	if (!fShown)
+		ReleaseGate();
+}
+
+bool WindowCore::IsModalAll() const
+{
+	return fWindow.Feel() == B_MODAL_ALL_WINDOW_FEEL;
+}
+
+void WindowCore::ReleaseGate()
+{
+	if (!fGateHeld)
+		return;
+	fGateHeld = false;
+	ModalGate::Closed();
 }
 
 bool WindowCore::DispatchKitMessage(BMessage* message)
@@ -368,6 +395,12 @@ bool WindowCore::DispatchKitMessage(BMessage* message)
 	// State changed from other threads reaches the backend before anything else is handled.
 	if (Backend() != nullptr)
 		SyncBackend();
+	if (!IsModalAll() && !ModalGate::Admits(*message)) {
+		// A click on a window that a modal window holds back sounds the beep.
+		if (message->what == B_MOUSE_DOWN && ModalGate::Up())
+			beep();
+		return true;
+	}
 	switch (message->what) {
 		case B_MOUSE_DOWN:
 		case B_MOUSE_UP:
@@ -579,13 +612,26 @@ void WindowCore::OpenMenu(BMenuField* field, bool byKeyboard)
 	field->Invalidate();
 }
 
+void WindowCore::OpenPopUp(BMenu* menu, BPoint screenWhere, bool byKeyboard)
+{
+	CloseMenu();
+	if (menu == nullptr || menu->CountItems() == 0 || !fShown)
+		return;
+	BPoint pointer = screenWhere - fFrame.LeftTop();
+	if (fCurrentInput != nullptr)
+		fCurrentInput->FindPoint("where", &pointer);
+	fMouseView = nullptr;
+	fTracker = std::make_unique<MenuTracker>(*this, menu, screenWhere, byKeyboard, pointer);
+}
+
 void WindowCore::CloseMenu()
 {
 	if (fTracker == nullptr)
 		return;
 	BMenuField* field = fTracker->Field();
 	fTracker.reset();
-	field->Invalidate();
+	if (field != nullptr)
+		field->Invalidate();
 }
 
 void WindowCore::FinishMenuIfDone()
@@ -626,6 +672,7 @@ void WindowCore::SetSelectionText(Selection which, const std::string& text)
 void WindowCore::RequestPaste(BView* requester, Selection which)
 {
 	fPasteView = requester->fSerial;
+	fPasteReply = 0;
 	if (BackendWindow* backend = Backend())
 		backend->RequestSelectionText(which);
 }
@@ -714,6 +761,7 @@ void WindowCore::TimerFired()
 void WindowCore::InputEvent(BackendSurface& surface, const BMessage& message)
 {
 	BMessage copy(message);
+	ModalGate::StampInput(copy);
 	if (&surface != fBackend.get()) {
 		if (fTracker == nullptr || &surface != fTracker->Surface())
 			return;
@@ -738,11 +786,14 @@ void WindowCore::CloseRequested()
 {
 	// A modal window has no close box: it ends only by its own answer, and whoever waits for
 	// that answer still holds a pointer to it.
-	if ((fFlags & B_NOT_CLOSABLE) != 0 || fKind == WindowKind::Modal) {
+	if ((fFlags & B_NOT_CLOSABLE) != 0 || fKind == WindowKind::Modal
+		|| (!IsModalAll() && ModalGate::Up())) {
 		beep();
 		return;
 	}
-	fWindow.PostMessage(B_QUIT_REQUESTED);
+	BMessage quit(B_QUIT_REQUESTED);
+	ModalGate::StampInput(quit);
+	fWindow.PostMessage(&quit);
 }
 
 void WindowCore::FocusEvent(bool focused)
@@ -757,6 +808,7 @@ void WindowCore::FocusEvent(bool focused)
 void WindowCore::FrameMoved(BPoint leftTop)
 {
 	fFrame.OffsetTo(leftTop);
+	NoteWindowFrame(this, fFrame);
 }
 
 void WindowCore::PopUpDismissed(BackendSurface& popUp)
@@ -765,8 +817,24 @@ void WindowCore::PopUpDismissed(BackendSurface& popUp)
 		CloseMenu();
 }
 
+void WindowCore::RequestSelectionText(Selection which, uint32 what)
+{
+	fPasteView = 0;
+	fPasteReply = what;
+	if (BackendWindow* backend = Backend())
+		backend->RequestSelectionText(which);
+}
+
 void WindowCore::SelectionText(Selection, bool found, const std::string& text)
 {
+	if (fPasteReply != 0) {
+		BMessage reply(fPasteReply);
+		fPasteReply = 0;
+		reply.AddBool("found", found);
+		reply.AddString("text", text);
+		fWindow.PostMessage(&reply);
+		return;
+	}
 	BMessage paste(kMsgPaste);
 	paste.AddBool("found", found);
 	paste.AddString("text", text);

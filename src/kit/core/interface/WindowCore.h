@@ -89,8 +89,12 @@ public:
 	// The input message being handled, or null.
 	const BMessage* CurrentInput() const { return fCurrentInput; }
 
-	// Menus: one may be open at a time, carried by a menu field of this window.
+	// Menus: one may be open at a time, carried by a menu field of this window or opened as a
+	// context menu.
 	void OpenMenu(BMenuField* field, bool byKeyboard);
+	// A context menu at `screenWhere`, for the input being handled or (`byKeyboard`) a key.
+	// The menu must stay alive while it is open; the chosen item's message comes to the window.
+	void OpenPopUp(BMenu* menu, BPoint screenWhere, bool byKeyboard);
 	void CloseMenu();
 	MenuTracker* OpenMenuTracker() const { return fTracker.get(); }
 	// The items of `menu` changed, or one was marked: redraw what shows it.
@@ -99,6 +103,10 @@ public:
 	// Text selections, through the backend (on the window's thread).
 	void SetSelectionText(Selection which, const std::string& text);
 	void RequestPaste(BView* requester, Selection which);
+	// Asks for the text of `which` on behalf of the program: the window is sent a message
+	// `what` with "found" (bool) and "text" (string) once it comes. Like a paste, a later
+	// request takes the place of one still waiting.
+	void RequestSelectionText(Selection which, uint32 what);
 
 	// The looper's hooks, on the window's thread; these take the lock themselves.
 	void WaitForMessages(bigtime_t timeout, int queueFd);
@@ -129,6 +137,9 @@ private:
 	// thread to do it.
 	void StateChanged();
 	void SyncBackend();
+	bool IsModalAll() const;
+	// Lets the other windows take input again (see ModalGate.h), once.
+	void ReleaseGate();
 	void Paint();
 	void PaintTree(cairo_surface_t* image, BRect dirty);
 	static void PaintView(Painter& painter, BView* view, BPoint origin, BRect clip);
@@ -159,6 +170,8 @@ private:
 	bool fBackendRetitled = false;
 	bool fBackendShown = false;
 	bool fWakePending = false;
+	// Shown with modal-all feel: holds the other windows' input back until it has gone.
+	bool fGateHeld = false;
 
 	BView* fFocus = nullptr;
 	BButton* fDefaultButton = nullptr;
@@ -178,6 +191,8 @@ private:
 	uint64 fHandled = 0;
 	std::vector<uint64> fSyncsDone;
 	uint64 fPasteView = 0;
+	// The message the program asked the waiting selection text for; 0 for a view's paste.
+	uint32 fPasteReply = 0;
 };
 
 }  // namespace kit

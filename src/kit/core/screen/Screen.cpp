@@ -2,45 +2,13 @@
 
 #include "ScreenDriver.h"
 
-#include <mutex>
-
-namespace {
-
-// The open handles on the main screen. A driver learns when the last one closes: a trial of a
-// new mode runs from its SetMode until then. The lock is held across HandlesClosed so that a
-// handle opened meanwhile starts a new trial only once the old one is over.
-struct OpenHandles {
-	std::mutex lock;
-	int32 count = 0;
-};
-
-OpenHandles& open_handles()
-{
-	static OpenHandles handles;
-	return handles;
-}
-
-}  // namespace
-
 BScreen::BScreen(screen_id id)
+	:
+	fValid(id.id == B_MAIN_SCREEN_ID.id)
 {
-	if (id.id != B_MAIN_SCREEN_ID.id)
-		return;
-	OpenHandles& handles = open_handles();
-	std::lock_guard guard(handles.lock);
-	handles.count++;
-	fValid = true;
 }
 
-BScreen::~BScreen()
-{
-	if (!fValid)
-		return;
-	OpenHandles& handles = open_handles();
-	std::lock_guard guard(handles.lock);
-	if (--handles.count == 0)
-		kit::screen_driver().HandlesClosed();
-}
+BScreen::~BScreen() = default;
 
 bool BScreen::IsValid() const
 {
@@ -58,19 +26,29 @@ status_t BScreen::GetMode(display_mode* mode)
 
 status_t BScreen::SetMode(display_mode* mode, bool makeDefault)
 {
-	if (!fValid)
+	fRefusalReason.clear();
+	if (!fValid) {
+		fRefusalReason = "the handle is not on the main screen";
 		return B_ERROR;
-	if (mode == nullptr)
+	}
+	if (mode == nullptr) {
+		fRefusalReason = "no mode was given";
 		return B_BAD_VALUE;
-	return kit::screen_driver().SetMode(*mode, makeDefault);
+	}
+	status_t status = kit::screen_driver().SetMode(*mode, makeDefault, &fRefusalReason);
+	if (status == B_OK)
+		fRefusalReason.clear();
+	else if (fRefusalReason.empty())
+		fRefusalReason = "the screen refused it";
+	return status;
 }
 
 BRect BScreen::Frame()
 {
-	display_mode mode;
-	if (GetMode(&mode) != B_OK)
+	BRect frame;
+	if (!fValid || kit::screen_driver().GetFrame(&frame) != B_OK)
 		return BRect();
-	return BRect(0, 0, mode.timing.h_display - 1.0f, mode.timing.v_display - 1.0f);
+	return frame;
 }
 
 color_space BScreen::ColorSpace()

@@ -20,6 +20,23 @@ std::string settings_directory()
 	return {};
 }
 
+// Makes `directory` and every missing parent with mode 0700, as the XDG base directory rules ask
+// of a settings directory that is about to be written to.
+status_t make_directories(const std::string& directory)
+{
+	for (size_t slash = directory.find('/', 1); ; slash = directory.find('/', slash + 1)) {
+		const std::string part = directory.substr(0, slash);
+		if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+			return status_from_errno(errno);
+		if (slash == std::string::npos)
+			break;
+	}
+	struct stat info{};
+	if (stat(directory.c_str(), &info) != 0)
+		return status_from_errno(errno);
+	return S_ISDIR(info.st_mode) ? B_OK : B_NOT_A_DIRECTORY;
+}
+
 }  // namespace
 
 status_t find_directory(directory_which which, BPath* path, bool createIt, BVolume*)
@@ -37,8 +54,8 @@ status_t find_directory(directory_which which, BPath* path, bool createIt, BVolu
 	if (stat(directory.c_str(), &info) != 0) {
 		if (!createIt)
 			return B_ENTRY_NOT_FOUND;
-		if (mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
-			return status_from_errno(errno);
+		if (status_t status = make_directories(directory); status != B_OK)
+			return status;
 	} else if (!S_ISDIR(info.st_mode)) {
 		return B_NOT_A_DIRECTORY;
 	}

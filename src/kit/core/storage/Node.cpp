@@ -1,5 +1,7 @@
 #include <Node.h>
 
+#include <RegularFile.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -94,11 +96,9 @@ status_t BNode::SetTo(const char* path)
 	Unset();
 	if (path == nullptr)
 		return fStatus;
-	// Reading and writing extended attributes needs no write access to the file's contents.
-	fFd = open(path, O_RDONLY | O_CLOEXEC);
-	if (fFd < 0)
-		return fStatus = status_from_errno(errno);
-	return fStatus = B_OK;
+	// Reading and writing extended attributes needs no write access to the file's contents. A
+	// FIFO in the file's place would block the open until someone writes to it.
+	return fStatus = kit::open_regular_file(path, O_RDONLY, &fFd);
 }
 
 void BNode::Unset()

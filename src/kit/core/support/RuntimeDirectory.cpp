@@ -11,14 +11,8 @@ namespace kit {
 
 namespace {
 
-bool is_directory(const char* path)
-{
-	struct stat info{};
-	return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// A fallback under /tmp is only safe when it is a real directory that we own and nobody else can
-// enter: another user could otherwise have made it first and read or replace our files.
+// Lock files and the virtual screen's state are only safe in a real directory that we own and
+// nobody else can enter: another user could otherwise read or replace them.
 bool is_private_directory(const std::string& path)
 {
 	struct stat info{};
@@ -26,22 +20,38 @@ bool is_private_directory(const std::string& path)
 		&& (info.st_mode & 077) == 0;
 }
 
+// The private directory under /tmp, made when missing; empty when it cannot be had.
+std::string fallback_directory(std::string* fallback)
+{
+	*fallback = "/tmp/scanwright-" + std::to_string(getuid());
+	mkdir(fallback->c_str(), 0700);
+	return is_private_directory(*fallback) ? *fallback : std::string();
+}
+
 std::string find_runtime_directory()
 {
 	const char* xdg = getenv("XDG_RUNTIME_DIR");
-	if (xdg != nullptr && xdg[0] == '/' && is_directory(xdg))
+	std::string why;
+	if (xdg == nullptr || xdg[0] == '\0') {
+		why = "XDG_RUNTIME_DIR is not set";
+	} else if (xdg[0] != '/') {
+		why = std::string("XDG_RUNTIME_DIR (") + xdg + ") is not an absolute path";
+	} else if (!is_private_directory(xdg)) {
+		why = std::string("XDG_RUNTIME_DIR (") + xdg + ") is not a private directory of ours";
+	} else {
 		return xdg;
-
-	std::string fallback = "/tmp/scanwright-" + std::to_string(getuid());
-	if (mkdir(fallback.c_str(), 0700) != 0 && !is_private_directory(fallback)) {
-		fprintf(stderr, "scanwright: XDG_RUNTIME_DIR is not set and %s is not a private "
-			"directory of ours; running state cannot be kept\n", fallback.c_str());
-		return {};
 	}
-	if (!is_private_directory(fallback))
-		return {};
-	fprintf(stderr, "scanwright: XDG_RUNTIME_DIR is not set; using %s\n", fallback.c_str());
-	return fallback;
+
+	std::string fallback;
+	std::string directory = fallback_directory(&fallback);
+	if (directory.empty()) {
+		fprintf(stderr, "scanwright: %s, and %s is not a private directory of ours; running "
+			"state cannot be kept\n",
+			why.c_str(), fallback.c_str());
+	} else {
+		fprintf(stderr, "scanwright: %s; using %s\n", why.c_str(), directory.c_str());
+	}
+	return directory;
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 namespace kit {
 
-// $XDG_RUNTIME_DIR when it is set and names a directory; otherwise a private directory
-// /tmp/scanwright-<uid> with mode 0700, created on first use, with one warning line on standard
-// error per process. Empty when neither can be had (the fallback exists but is not ours, or is
-// not a directory, or cannot be created).
+// $XDG_RUNTIME_DIR when it is a private directory of ours (a real directory, owned by us, closed
+// to everyone else); otherwise a private directory /tmp/scanwright-<uid> (mode 0700), created on
+// first use, with one warning line on standard error per process that says why. Empty when
+// neither can be had.
 const std::string& runtime_directory();
 
 }  // namespace kit

@@ -1,5 +1,7 @@
 #include "FileLock.h"
 
+#include <RegularFile.h>
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -16,9 +18,10 @@ FileLock::~FileLock()
 
 status_t FileLock::Acquire(const std::string& path)
 {
-	int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-	if (fd < 0)
-		return status_from_errno(errno);
+	int fd = -1;
+	if (status_t status = open_regular_file(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, &fd);
+		status != B_OK)
+		return status;
 	while (flock(fd, LOCK_EX) != 0) {
 		if (errno != EINTR) {
 			int error = errno;

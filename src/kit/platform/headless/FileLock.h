@@ -15,7 +15,8 @@ public:
 	FileLock(const FileLock&) = delete;
 	FileLock& operator=(const FileLock&) = delete;
 
-	// Creates the file (mode 0600) when it is missing and waits for the lock.
+	// Creates the file (mode 0600) when it is missing and waits for the lock. B_BAD_TYPE when
+	// something other than a regular file has the name.
 	status_t Acquire(const std::string& path);
 
 private:

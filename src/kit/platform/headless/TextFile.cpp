@@ -1,6 +1,10 @@
 #include "TextFile.h"
 
+#include <RegularFile.h>
+
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -62,11 +66,39 @@ std::string directory_of(const std::string& path)
 
 }  // namespace
 
-status_t read_text_file(const std::string& path, size_t limit, std::string* text)
+status_t resolve_links(const std::string& path, std::string* target)
 {
-	FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-	if (file.Get() < 0)
-		return status_from_errno(errno);
+	std::string current = path;
+	// As many links as the kernel follows in one path.
+	for (int followed = 0; followed <= 40; followed++) {
+		char link[PATH_MAX];
+		const ssize_t length = readlink(current.c_str(), link, sizeof link);
+		if (length < 0) {
+			// Not a link (EINVAL), or nothing there yet (ENOENT): this is the file.
+			if (errno != EINVAL && errno != ENOENT)
+				return status_from_errno(errno);
+			*target = current;
+			return B_OK;
+		}
+		if (static_cast<size_t>(length) == sizeof link) {
+			errno = ENAMETOOLONG;
+			return status_from_errno(errno);
+		}
+		const std::string next(link, static_cast<size_t>(length));
+		current = next[0] == '/' ? next : directory_of(current) + "/" + next;
+	}
+	errno = ELOOP;
+	return status_from_errno(errno);
+}
+
+status_t read_text_file(const std::string& path, size_t limit, std::string* text, Links links)
+{
+	int fd = -1;
+	status_t status = open_regular_file(path.c_str(),
+		O_RDONLY | (links == Links::kRefuse ? O_NOFOLLOW : 0), &fd);
+	FileDescriptor file(fd);
+	if (status != B_OK)
+		return status;
 
 	text->clear();
 	char buffer[4096];
@@ -85,11 +117,16 @@ status_t read_text_file(const std::string& path, size_t limit, std::string* text
 	}
 }
 
-status_t write_text_file_atomically(const std::string& path, std::string_view text)
+status_t write_text_file_atomically(const std::string& path, std::string_view text, Links links)
 {
-	std::string temporary = path + ".new";
-	FileDescriptor file(open(temporary.c_str(),
-		O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+	std::string target = path;
+	if (links == Links::kFollow) {
+		if (status_t status = resolve_links(path, &target); status != B_OK)
+			return status;
+	}
+	// A name of its own for every writer: two writers never share a half-written file.
+	std::string temporary = target + ".XXXXXX";
+	FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
 	if (file.Get() < 0)
 		return status_from_errno(errno);
 
@@ -98,7 +135,7 @@ status_t write_text_file_atomically(const std::string& path, std::string_view te
 		status = status_from_errno(errno);
 	if (file.Close() != 0 && status == B_OK)
 		status = status_from_errno(errno);
-	if (status == B_OK && rename(temporary.c_str(), path.c_str()) != 0)
+	if (status == B_OK && rename(temporary.c_str(), target.c_str()) != 0)
 		status = status_from_errno(errno);
 	if (status != B_OK) {
 		int error = errno;
@@ -109,10 +146,33 @@ status_t write_text_file_atomically(const std::string& path, std::string_view te
 
 	// The rename itself reaches the disk with the directory. Some file systems cannot sync a
 	// directory; the file is in place all the same, so that is not a failure.
-	FileDescriptor directory(open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+	FileDescriptor directory(open(directory_of(target).c_str(),
+		O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 	if (directory.Get() >= 0)
 		fsync(directory.Get());
 	return B_OK;
+}
+
+status_t move_aside(const std::string& path, const std::string& suffix, std::string* aside)
+{
+	for (int copy = 0; copy < 1000; copy++) {
+		*aside = path + suffix + (copy == 0 ? std::string() : "." + std::to_string(copy));
+		if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside->c_str(), RENAME_NOREPLACE) == 0)
+			return B_OK;
+		if (errno == EEXIST)
+			continue;
+		if (errno != EINVAL && errno != ENOSYS)
+			return status_from_errno(errno);
+		// A file system without renameat2's flags: a hard link is made only where no name is.
+		if (link(path.c_str(), aside->c_str()) == 0) {
+			unlink(path.c_str());
+			return B_OK;
+		}
+		if (errno != EEXIST)
+			return status_from_errno(errno);
+	}
+	errno = EEXIST;
+	return status_from_errno(errno);
 }
 
 std::optional<std::vector<std::string_view>> split_lines(std::string_view text)

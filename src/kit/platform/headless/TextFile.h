@@ -11,13 +11,29 @@
 
 namespace kit {
 
-// B_OK with the content, B_ENTRY_NOT_FOUND when the file does not exist, B_BAD_DATA when it is
-// larger than `limit` bytes, another error when it cannot be read.
-status_t read_text_file(const std::string& path, size_t limit, std::string* text);
+// Whether a symbolic link in place of the file is followed (a boot file kept by a dotfile
+// manager) or refused (files in the runtime directory, which only we write).
+enum class Links { kRefuse, kFollow };
 
-// Writes `text` to a temporary file beside `path`, flushes it to disk and renames it over `path`:
-// a reader sees the old content or the new, never a part.
-status_t write_text_file_atomically(const std::string& path, std::string_view text);
+// B_OK with the content, B_ENTRY_NOT_FOUND when the file does not exist, B_BAD_DATA when it is
+// larger than `limit` bytes, B_BAD_TYPE when it is not a regular file (a FIFO is never waited
+// on), another error when it cannot be read.
+status_t read_text_file(const std::string& path, size_t limit, std::string* text,
+	Links links = Links::kRefuse);
+
+// Writes `text` to a temporary file of a unique name beside `path`, flushes it to disk and renames
+// it over `path`: a reader sees the old content or the new, never a part. Following links, the
+// file that the link leads to is replaced and the link stays.
+status_t write_text_file_atomically(const std::string& path, std::string_view text,
+	Links links = Links::kRefuse);
+
+// The file that `path` leads to through any chain of symbolic links; `path` itself when it is
+// none. A link to nothing leads to the name it holds.
+status_t resolve_links(const std::string& path, std::string* target);
+
+// Renames `path` to `path` + `suffix`, or, where an earlier copy has that name, to the first of
+// `path` + `suffix` + ".1", ".2", ... that is free, into `aside`: no earlier copy is replaced.
+status_t move_aside(const std::string& path, const std::string& suffix, std::string* aside);
 
 // The lines of `text` without their newlines; none when the last line has no newline (a
 // truncated file) or the text holds a NUL byte.

@@ -60,39 +60,34 @@ status_t VirtualScreenDriver::GetMode(display_mode* mode)
 	});
 }
 
-status_t VirtualScreenDriver::SetMode(const display_mode& mode, bool makeDefault)
+status_t VirtualScreenDriver::SetMode(const display_mode& mode, bool makeDefault,
+	std::string* reason)
 {
-	if (validate_mode(mode) != B_OK)
+	if (validate_mode(mode, reason) != B_OK)
 		return B_BAD_VALUE;
-	return fStore.Update([&](VirtualScreenState& state, BootModes&) {
+	status_t status = fStore.Update([&](VirtualScreenState& state, BootModes& boot) {
 		state.modes[static_cast<size_t>(state.active)] = mode;
-		if (makeDefault) {
-			std::lock_guard pending(fPendingLock);
-			fPendingBoot[state.active] = mode;
-		}
+		if (makeDefault)
+			boot.Set(state.active, mode);
 		return B_OK;
 	});
+	if (status != B_OK)
+		*reason = "the virtual screen cannot be written";
+	return status;
 }
 
-void VirtualScreenDriver::HandlesClosed()
+status_t VirtualScreenDriver::KeepBootMode(int32 workspace, const display_mode& mode,
+	std::string* reason)
 {
-	// Most handles close without a boot-time mode asked for; they leave the files alone instead
-	// of reading both under the lock for nothing.
-	{
-		std::lock_guard pending(fPendingLock);
-		if (fPendingBoot.empty())
-			return;
-	}
-	fStore.Update([&](VirtualScreenState& state, BootModes& boot) {
-		std::lock_guard pending(fPendingLock);
-		for (const auto& [workspace, mode] : fPendingBoot) {
-			if (workspace < static_cast<int32>(state.modes.size())
-				&& state.modes[static_cast<size_t>(workspace)] == mode)
-				boot.Set(workspace, mode);
-		}
-		fPendingBoot.clear();
+	status_t status = fStore.Update([&](VirtualScreenState& state, BootModes& boot) {
+		if (workspace >= 0 && workspace < static_cast<int32>(state.modes.size())
+			&& state.modes[static_cast<size_t>(workspace)] == mode)
+			boot.Set(workspace, mode);
 		return B_OK;
 	});
+	if (status != B_OK)
+		*reason = "the virtual screen cannot be written";
+	return status;
 }
 
 int32 VirtualScreenDriver::CountWorkspaces()

@@ -6,8 +6,6 @@
 #include "ScreenDriver.h"
 #include "VirtualScreenStore.h"
 
-#include <map>
-#include <mutex>
 #include <vector>
 
 namespace kit {
@@ -32,11 +30,11 @@ public:
 
 	const char* Name() const override { return "virtual"; }
 	status_t GetMode(display_mode* mode) override;
-	// With makeDefault the mode becomes the workspace's boot-time mode once the trial is over
-	// (every BScreen handle closed), and only if it is still on that workspace then: a mode that
-	// was tried and taken back never comes back at the next boot.
-	status_t SetMode(const display_mode& mode, bool makeDefault) override;
-	void HandlesClosed() override;
+	// With makeDefault the mode is the workspace's boot-time mode at once (a trial asks for it
+	// only when it is kept, through KeepBootMode).
+	status_t SetMode(const display_mode& mode, bool makeDefault, std::string* reason) override;
+	status_t KeepBootMode(int32 workspace, const display_mode& mode,
+		std::string* reason) override;
 	// 1 when the screen cannot be read (the failure is reported on standard error).
 	int32 CountWorkspaces() override;
 	// 0 when the screen cannot be read.
@@ -54,10 +52,6 @@ public:
 
 private:
 	VirtualScreenStore fStore;
-	// Boot-time modes asked for during the current trial, by workspace. Changed under fStore's
-	// lock and fPendingLock both, so that HandlesClosed can see it empty without the files.
-	std::mutex fPendingLock;
-	std::map<int32, display_mode> fPendingBoot;
 };
 
 }  // namespace kit

@@ -5,10 +5,9 @@
 
 #include <FindDirectory.h>
 #include <Path.h>
+#include <RegularFile.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace kit {
 
@@ -26,6 +25,16 @@ std::string boot_file_path(bool createDirectory)
 	return path.Path();
 }
 
+bool take_lock(FileLock& lock, const std::string& path)
+{
+	status_t status = lock.Acquire(path);
+	if (status != B_OK) {
+		fprintf(stderr, "scanwright: cannot lock the virtual screen (%s): %s\n", path.c_str(),
+			file_failure_text(status));
+	}
+	return status == B_OK;
+}
+
 }  // namespace
 
 VirtualScreenStore::VirtualScreenStore(std::string runtimeDirectory,
@@ -39,16 +48,17 @@ VirtualScreenStore::VirtualScreenStore(std::string runtimeDirectory,
 status_t VirtualScreenStore::Update(const Change& change)
 {
 	std::lock_guard guard(fLock);
-	FileLock fileLock;
-	if (!fRuntimeDirectory.empty()) {
-		std::string lockPath = fRuntimeDirectory + "/" + kVirtualScreenLockFile;
-		status_t status = fileLock.Acquire(lockPath);
-		if (status != B_OK) {
-			fprintf(stderr, "scanwright: cannot lock the virtual screen (%s): %s\n",
-				lockPath.c_str(), strerror(errno));
-			return status;
-		}
-	}
+	// The running state is shared by the processes of one runtime directory, the boot-time
+	// modes by all of the user's: each has its lock beside it, always taken in this order.
+	FileLock stateLock;
+	if (!fRuntimeDirectory.empty()
+		&& !take_lock(stateLock, fRuntimeDirectory + "/" + kVirtualScreenLockFile))
+		return B_ERROR;
+	// Without its lock (a settings directory we may not write to) the boot-time modes are
+	// still read, but not changed.
+	FileLock bootLock;
+	const std::string bootPath = boot_file_path(false);
+	const bool bootLocked = bootPath.empty() || take_lock(bootLock, bootPath + kBootLockSuffix);
 
 	BootModes boot;
 	status_t status = LoadBootModes(&boot);
@@ -73,6 +83,8 @@ status_t VirtualScreenStore::Update(const Change& change)
 	}
 
 	bool bootChanged = !(newBoot == boot);
+	if (bootChanged && !bootLocked)
+		return B_NOT_ALLOWED;
 	if (bootChanged && (status = SaveBootModes(newBoot)) != B_OK)
 		return status;
 	if (!stored || !(newState == state)) {
@@ -113,7 +125,7 @@ status_t VirtualScreenStore::LoadBootModes(BootModes* boot)
 		return B_OK;
 
 	std::string text;
-	status_t status = read_text_file(path, kFileLimit, &text);
+	status_t status = read_text_file(path, kFileLimit, &text, Links::kFollow);
 	if (status == B_ENTRY_NOT_FOUND)
 		return B_OK;
 	std::string error = "too large";
@@ -122,7 +134,7 @@ status_t VirtualScreenStore::LoadBootModes(BootModes* boot)
 		read = BootModes::FromText(text, &error);
 	else if (status != B_BAD_DATA) {
 		fprintf(stderr, "scanwright: cannot read the virtual screen's boot-time modes (%s): %s\n",
-			path.c_str(), strerror(errno));
+			path.c_str(), file_failure_text(status));
 		return status;
 	}
 	if (read) {
@@ -130,16 +142,21 @@ status_t VirtualScreenStore::LoadBootModes(BootModes* boot)
 		return B_OK;
 	}
 
-	// Kept for the person who wants to look at it, and out of the way of the next read.
-	std::string aside = path + ".damaged";
-	if (rename(path.c_str(), aside.c_str()) == 0) {
+	// Kept for the person who wants to look at it, and out of the way of the next read. Behind
+	// a link it is the file the link leads to that moves, so the next write goes through the
+	// link again.
+	std::string damaged;
+	std::string aside;
+	if ((status = resolve_links(path, &damaged)) == B_OK)
+		status = move_aside(damaged, ".damaged", &aside);
+	if (status == B_OK) {
 		fprintf(stderr, "scanwright: the virtual screen's boot-time modes in %s are damaged (%s); "
 			"moved to %s, every workspace boots at 1024x768\n", path.c_str(), error.c_str(),
 			aside.c_str());
 	} else {
 		fprintf(stderr, "scanwright: the virtual screen's boot-time modes in %s are damaged (%s) "
 			"and cannot be moved aside (%s); every workspace boots at 1024x768\n", path.c_str(),
-			error.c_str(), strerror(errno));
+			error.c_str(), file_failure_text(status));
 	}
 	boot->Clear();
 	return B_OK;
@@ -152,10 +169,10 @@ status_t VirtualScreenStore::SaveBootModes(const BootModes& boot)
 		fprintf(stderr, "scanwright: no settings directory; the boot-time mode cannot be kept\n");
 		return B_ENTRY_NOT_FOUND;
 	}
-	status_t status = write_text_file_atomically(path, boot.ToText());
+	status_t status = write_text_file_atomically(path, boot.ToText(), Links::kFollow);
 	if (status != B_OK) {
 		fprintf(stderr, "scanwright: cannot write the virtual screen's boot-time modes (%s): %s\n",
-			path.c_str(), strerror(errno));
+			path.c_str(), file_failure_text(status));
 	}
 	return status;
 }
@@ -184,7 +201,7 @@ status_t VirtualScreenStore::LoadState(const BootModes& boot, VirtualScreenState
 		read = VirtualScreenState::FromText(text, &error);
 	else if (status != B_BAD_DATA) {
 		fprintf(stderr, "scanwright: cannot read the virtual screen (%s): %s\n", path.c_str(),
-			strerror(errno));
+			file_failure_text(status));
 		return status;
 	}
 	if (read) {
@@ -210,7 +227,7 @@ status_t VirtualScreenStore::SaveState(const VirtualScreenState& state)
 	status_t status = write_text_file_atomically(path, state.ToText());
 	if (status != B_OK) {
 		fprintf(stderr, "scanwright: cannot write the virtual screen (%s): %s\n", path.c_str(),
-			strerror(errno));
+			file_failure_text(status));
 	}
 	return status;
 }

@@ -1,6 +1,6 @@
 // Where the virtual screen lives between calls, so that separate processes see one screen: its
-// running state in the runtime directory, its boot-time modes in the settings directory, both
-// read and written under one file lock.
+// running state in the runtime directory, its boot-time modes in the settings directory, each
+// read and written under a file lock beside it.
 #pragma once
 
 #include "BootModes.h"
@@ -13,11 +13,12 @@
 
 namespace kit {
 
-// File names: the state and the lock in kit::runtime_directory(), the boot-time modes in the
-// user settings directory.
+// File names: the state and its lock in kit::runtime_directory(), the boot-time modes and theirs
+// in the user settings directory.
 inline constexpr const char* kVirtualScreenStateFile = "scanwright-virtual-screen";
 inline constexpr const char* kVirtualScreenLockFile = "scanwright-virtual-screen.lock";
 inline constexpr const char* kVirtualScreenBootFile = "scanwright-virtual-screen-boot";
+inline constexpr const char* kBootLockSuffix = ".lock";
 
 class VirtualScreenStore {
 public:

@@ -4,6 +4,7 @@
 
 #include <FindDirectory.h>
 #include <Path.h>
+#include <RegularFile.h>
 #include <ScreenDriver.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string_view>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,9 +124,17 @@ status_t LoginMode::Load(display_timing* timing)
 {
 	if (fModePath.empty())
 		return Fail(B_ENTRY_NOT_FOUND, "no settings directory");
-	std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fModePath.c_str(), "r"), &std::fclose);
-	if (file == nullptr)
+	int fd = -1;
+	const status_t opened = open_regular_file(fModePath.c_str(), O_RDONLY, &fd);
+	if (opened == B_ENTRY_NOT_FOUND)
 		return Fail(B_ENTRY_NOT_FOUND, "no mode is kept for login (" + fModePath + ")");
+	if (opened != B_OK)
+		return Fail(B_BAD_DATA, fModePath + ": " + file_failure_text(opened));
+	std::unique_ptr<FILE, int (*)(FILE*)> file(fdopen(fd, "r"), &std::fclose);
+	if (file == nullptr) {
+		close(fd);
+		return Fail(B_NO_MEMORY, fModePath + ": " + strerror(errno));
+	}
 	std::string text;
 	char buffer[4096];
 	for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {

@@ -1,5 +1,7 @@
 #include "ModeLine.h"
 
+#include <TimingFlags.h>
+
 #include <cctype>
 #include <cstdio>
 #include <strings.h>
@@ -61,13 +63,11 @@ bool parse_polarity(const std::string& text, const char* name, bool* positive)
 std::string format_mode_line(const display_timing& timing)
 {
 	char line[128];
-	snprintf(line, sizeof line, "%u.%03u %u %u %u %u %u %u %u %u %cHSync %cVSync%s",
-		timing.pixel_clock / 1000, timing.pixel_clock % 1000, timing.h_display,
-		timing.h_sync_start, timing.h_sync_end, timing.h_total, timing.v_display,
-		timing.v_sync_start, timing.v_sync_end, timing.v_total,
-		timing.flags & B_POSITIVE_HSYNC ? '+' : '-', timing.flags & B_POSITIVE_VSYNC ? '+' : '-',
-		timing.flags & B_TIMING_INTERLACED ? " Interlace" : "");
-	return line;
+	snprintf(line, sizeof line, "%u.%03u %u %u %u %u %u %u %u %u ", timing.pixel_clock / 1000,
+		timing.pixel_clock % 1000, timing.h_display, timing.h_sync_start, timing.h_sync_end,
+		timing.h_total, timing.v_display, timing.v_sync_start, timing.v_sync_end,
+		timing.v_total);
+	return line + flag_words(timing.flags);
 }
 
 status_t parse_mode_line(const std::string& text, display_timing* timing)
@@ -80,7 +80,7 @@ status_t parse_mode_line(const std::string& text, display_timing* timing)
 		words.push_back(text.substr(start, end - start));
 		start = text.find_first_not_of(kSpace, end);
 	}
-	if (words.size() != 11 && words.size() != 12)
+	if (words.size() < 11 || words.size() > 13)
 		return B_BAD_DATA;
 
 	display_timing parsed;
@@ -98,11 +98,18 @@ status_t parse_mode_line(const std::string& text, display_timing* timing)
 	if (!parse_polarity(words[9], "HSync", &positiveH)
 		|| !parse_polarity(words[10], "VSync", &positiveV))
 		return B_BAD_DATA;
-	if (words.size() == 12) {
-		if (strcasecmp(words[11].c_str(), "Interlace") != 0)
-			return B_BAD_DATA;
+	// "Interlace" before "DoubleScan", each at most once, as format_mode_line writes them.
+	size_t next = 11;
+	if (next < words.size() && flag_word(words[next]) == FlagWord::kInterlace) {
 		parsed.flags |= B_TIMING_INTERLACED;
+		next++;
 	}
+	if (next < words.size() && flag_word(words[next]) == FlagWord::kDoubleScan) {
+		parsed.flags |= B_TIMING_DOUBLESCAN;
+		next++;
+	}
+	if (next != words.size())
+		return B_BAD_DATA;
 	if (positiveH)
 		parsed.flags |= B_POSITIVE_HSYNC;
 	if (positiveV)

@@ -13,7 +13,7 @@ std::string format_mode_line(const display_timing& timing);
 
 // B_OK with `timing` filled; B_BAD_DATA for anything else than the form above (the clock in MHz
 // with at most three decimals, eight values from 0 to 65535, both polarities, then optionally
-// "Interlace"), with `timing` untouched.
+// "Interlace" and "DoubleScan"), with `timing` untouched.
 status_t parse_mode_line(const std::string& text, display_timing* timing);
 
 }  // namespace kit

@@ -4,26 +4,22 @@
 #include "LoginMode.h"
 #include "RandRModes.h"
 
-#include "ScreenDrivers.h"
-
-#include <cstdio>
-
 namespace kit {
 
 namespace {
 
 constexpr char kScreenCommand[] = "scanwright-screen";
+constexpr char kGuardEnded[] = "the screen guard ended during the trial, and nothing watches it";
 
 }  // namespace
 
-std::unique_ptr<ScreenDriver> make_randr_driver()
-{
-	return RandRDriver::Open(nullptr);
-}
-
 std::unique_ptr<RandRDriver> RandRDriver::Open(const char* displayName)
 {
-	auto connection = std::make_unique<XConnection>(displayName);
+	return Open(std::make_unique<XConnection>(displayName));
+}
+
+std::unique_ptr<RandRDriver> RandRDriver::Open(std::unique_ptr<XConnection> connection)
+{
 	if (!connection->IsOpen())
 		return nullptr;
 	std::unique_ptr<RandRDriver> driver(new RandRDriver(std::move(connection)));
@@ -43,16 +39,12 @@ RandRDriver::RandRDriver(std::unique_ptr<XConnection> connection)
 status_t RandRDriver::GetMode(display_mode* mode)
 {
 	std::lock_guard lock(fLock);
-	if (fGuard.IsActive() && !fTrialDesktops.contains(fDesktops.Current())) {
-		*mode = fTrialPrevious;
-		return B_OK;
-	}
 	return fScreen.GetMode(mode);
 }
 
-status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault)
+status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault, std::string* reason)
 {
-	status_t status = validate_mode(mode);
+	status_t status = validate_mode(mode, reason);
 	if (status != B_OK)
 		return status;
 
@@ -60,41 +52,60 @@ status_t RandRDriver::SetMode(const display_mode& mode, bool makeDefault)
 	display_mode current;
 	status = fScreen.GetMode(&current);
 	if (status != B_OK) {
-		fprintf(stderr, "scanwright: %s\n", fScreen.LastError().c_str());
+		*reason = fScreen.LastError();
 		return status;
 	}
 
-	bool startsTrial = !same_timing(current.timing, mode.timing) && !fGuard.IsActive();
-	if (startsTrial) {
-		status = fGuard.Start(fConnection->Name(), current.timing, kTrialLimit);
+	// Without its guard a trial may only go back to where it began.
+	const auto unguarded = [&] {
+		return fInTrial && fGuard.Ended() && !same_timing(mode.timing, fGuard.Previous());
+	};
+	if (unguarded()) {
+		*reason = kGuardEnded;
+		return B_ERROR;
+	}
+	const bool startsGuard = fInTrial && !fGuard.IsActive()
+		&& !same_timing(current.timing, mode.timing);
+	if (startsGuard) {
+		// The trial stays on the output it began on (BeginTrial), and the guard restores that
+		// one.
+		std::string output;
+		status = fScreen.CurrentOutput(&output);
+		if (status == B_OK)
+			status = fGuard.Start(fConnection->Name(), output, current.timing, kTrialLimit);
 		if (status != B_OK) {
-			fprintf(stderr, "scanwright: %s\n", fGuard.LastError().c_str());
+			*reason = output.empty() ? fScreen.LastError() : fGuard.LastError();
 			return status;
 		}
-		fTrialPrevious = current;
-		fTrialDesktops.clear();
 	}
 
 	status = fScreen.SetMode(mode.timing);
 	if (status != B_OK) {
-		fprintf(stderr, "scanwright: %s\n", fScreen.LastError().c_str());
+		*reason = fScreen.LastError();
 		// A failed switch is undone; should the undoing have failed too, the guard stays to put
 		// the previous mode back.
 		display_mode shown;
-		if (startsTrial && fScreen.GetMode(&shown) == B_OK
+		if (startsGuard && fScreen.GetMode(&shown) == B_OK
 			&& same_timing(shown.timing, current.timing))
 			fGuard.Release();
 		return status;
 	}
-	NoteDesktopReached();
-
-	if (makeDefault) {
-		if (fGuard.IsActive())
-			fPendingLoginMode = mode.timing;
-		else
-			return KeepForLogin(mode.timing);
+	// The guard ended while the mode was being switched: its watcher may have put the previous
+	// mode back before this switch, so it is put back once more, after it.
+	if (unguarded()) {
+		fScreen.SetMode(fGuard.Previous());
+		*reason = kGuardEnded;
+		return B_ERROR;
 	}
+	if (makeDefault && !fInTrial)
+		return KeepForLogin(mode.timing, reason);
 	return B_OK;
+}
+
+status_t RandRDriver::GetFrame(BRect* frame)
+{
+	std::lock_guard lock(fLock);
+	return fScreen.GetFrame(frame);
 }
 
 int32 RandRDriver::CountWorkspaces()
@@ -115,19 +126,38 @@ status_t RandRDriver::ActivateWorkspace(int32 workspace)
 	return fDesktops.Activate(workspace, kDesktopSwitchTimeout);
 }
 
-void RandRDriver::HandlesClosed()
+status_t RandRDriver::BeginTrial(std::string* reason)
 {
 	std::lock_guard lock(fLock);
-	if (!fGuard.IsActive())
-		return;
-	fGuard.Release();
-	fTrialDesktops.clear();
+	if (fInTrial) {
+		*reason = "another trial of a mode is running";
+		return B_BUSY;
+	}
+	fInTrial = true;
+	// The whole trial, Revert included, stays on the output the user looks at now, wherever
+	// the window goes meanwhile. A screen that cannot be read now names none, and the
+	// trial's first SetMode reads it again.
+	std::string output;
+	if (fScreen.CurrentOutput(&output) == B_OK)
+		fScreen.UseOutput(output);
+	return B_OK;
+}
 
-	std::optional<display_timing> pending = fPendingLoginMode;
-	fPendingLoginMode.reset();
+void RandRDriver::EndTrial()
+{
+	std::lock_guard lock(fLock);
+	fGuard.Release();
+	fInTrial = false;
+	fScreen.UseOutput({});
+}
+
+status_t RandRDriver::KeepBootMode(int32, const display_mode& mode, std::string* reason)
+{
+	std::lock_guard lock(fLock);
 	display_mode shown;
-	if (pending && fScreen.GetMode(&shown) == B_OK && same_timing(shown.timing, *pending))
-		KeepForLogin(*pending);
+	if (fScreen.GetMode(&shown) != B_OK || !same_timing(shown.timing, mode.timing))
+		return B_OK;
+	return KeepForLogin(mode.timing, reason);
 }
 
 bool RandRDriver::TrialRunning()
@@ -136,18 +166,12 @@ bool RandRDriver::TrialRunning()
 	return fGuard.IsActive();
 }
 
-void RandRDriver::NoteDesktopReached()
-{
-	if (fGuard.IsActive())
-		fTrialDesktops.insert(fDesktops.Current());
-}
-
-status_t RandRDriver::KeepForLogin(const display_timing& timing)
+status_t RandRDriver::KeepForLogin(const display_timing& timing, std::string* reason)
 {
 	LoginMode login;
 	status_t status = login.Save(timing, find_login_command(kScreenCommand));
 	if (status != B_OK)
-		fprintf(stderr, "scanwright: %s\n", login.LastError().c_str());
+		*reason = login.LastError();
 	return status;
 }
 

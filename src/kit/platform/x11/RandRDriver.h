@@ -12,8 +12,6 @@
 
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <set>
 
 namespace kit {
 
@@ -27,39 +25,40 @@ public:
 
 	// A driver on `displayName` (null: $DISPLAY), or null when that X server cannot set modes.
 	static std::unique_ptr<RandRDriver> Open(const char* displayName = nullptr);
+	static std::unique_ptr<RandRDriver> Open(std::unique_ptr<XConnection> connection);
 
 	const char* Name() const override { return "randr"; }
-	// During a trial, a desktop that no SetMode of the trial has reached yet reports the mode
-	// from before the trial: the X screen has one mode for all desktops, but a switch of every
-	// workspace must save, and on Revert put back, what each one showed before.
 	status_t GetMode(display_mode* mode) override;
-	// Starts a guarded trial when the mode changes; the trial lasts until HandlesClosed. With
-	// `makeDefault`, the mode is kept for login once the trial ends with it on screen.
-	status_t SetMode(const display_mode& mode, bool makeDefault) override;
+	// Within a trial, the first change of mode starts the guard, with the mode it replaces as
+	// the one to put back. Outside a trial the mode is set for good, unguarded; with
+	// `makeDefault` it is kept for login at once.
+	status_t SetMode(const display_mode& mode, bool makeDefault, std::string* reason) override;
+	status_t GetFrame(BRect* frame) override;
 	int32 CountWorkspaces() override;
 	int32 CurrentWorkspace() override;
 	status_t ActivateWorkspace(int32 workspace) override;
-	void HandlesClosed() override;
+	status_t BeginTrial(std::string* reason) override;
+	// Releases the guard: the mode on screen stays.
+	void EndTrial() override;
+	// Keeps `mode` for login if the screen shows it (the workspace does not matter).
+	status_t KeepBootMode(int32 workspace, const display_mode& mode,
+		std::string* reason) override;
+	bool OneModeForAllWorkspaces() const override { return true; }
 
+	// Whether a guard watches a trial now.
 	bool TrialRunning();
 
 private:
 	explicit RandRDriver(std::unique_ptr<XConnection> connection);
 
-	status_t KeepForLogin(const display_timing& timing);
-	void NoteDesktopReached();
+	status_t KeepForLogin(const display_timing& timing, std::string* reason);
 
 	std::mutex fLock;
 	std::unique_ptr<XConnection> fConnection;
 	RandRScreen fScreen;
 	EwmhDesktops fDesktops;
 	TrialGuard fGuard;
-	// A mode to keep for login, written once the trial ends with it on screen: a crash during
-	// the trial must not leave a mode nobody kept as the next login's mode.
-	std::optional<display_timing> fPendingLoginMode;
-	// The mode on screen when the running trial began, and the desktops it has reached since.
-	display_mode fTrialPrevious{};
-	std::set<int32> fTrialDesktops;
+	bool fInTrial = false;
 };
 
 }  // namespace kit

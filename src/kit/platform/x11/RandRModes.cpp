@@ -1,6 +1,7 @@
 #include "RandRModes.h"
 
 #include <GraphicsDefs.h>
+#include <TimingFlags.h>
 
 #include <cstdio>
 #include <cstring>
@@ -10,7 +11,7 @@ namespace kit {
 namespace {
 
 constexpr char kCreatedPrefix[] = "scanwright-";
-constexpr uint32 kTimingFlags = B_POSITIVE_HSYNC | B_POSITIVE_VSYNC | B_TIMING_INTERLACED;
+constexpr uint32 kTimingFlags = kModeLineFlags;
 
 }  // namespace
 
@@ -37,6 +38,8 @@ display_timing timing_of(const XRRModeInfo& info)
 		timing.flags |= B_POSITIVE_VSYNC;
 	if (info.modeFlags & RR_Interlace)
 		timing.flags |= B_TIMING_INTERLACED;
+	if (info.modeFlags & RR_DoubleScan)
+		timing.flags |= B_TIMING_DOUBLESCAN;
 	return timing;
 }
 
@@ -51,8 +54,8 @@ bool same_timing(const display_timing& a, const display_timing& b)
 
 bool same_timing(const XRRModeInfo& info, const display_timing& timing)
 {
-	// A double-scanned mode or one with a skew shows something our records cannot describe.
-	if ((info.modeFlags & RR_DoubleScan) != 0 || info.hSkew != 0)
+	// A mode with a skew shows something our records cannot describe.
+	if (info.hSkew != 0)
 		return false;
 	return same_timing(timing_of(info), timing);
 }
@@ -75,6 +78,8 @@ XRRModeInfo mode_info_of(const display_timing& timing, const std::string& name)
 		| (timing.flags & B_POSITIVE_VSYNC ? RR_VSyncPositive : RR_VSyncNegative);
 	if (timing.flags & B_TIMING_INTERLACED)
 		info.modeFlags |= RR_Interlace;
+	if (timing.flags & B_TIMING_DOUBLESCAN)
+		info.modeFlags |= RR_DoubleScan;
 	return info;
 }
 
@@ -83,8 +88,7 @@ std::string created_mode_name(const display_timing& timing)
 	double pixels = static_cast<double>(timing.h_total) * timing.v_total;
 	double refresh = pixels > 0 ? timing.pixel_clock * 1000.0 / pixels : 0;
 	bool interlaced = (timing.flags & B_TIMING_INTERLACED) != 0;
-	if (interlaced)
-		refresh *= 2;
+	refresh = shown_vertical_rate(refresh, timing.flags);
 	char name[64];
 	snprintf(name, sizeof name, "%s%ux%u%s-%.2f", kCreatedPrefix, timing.h_display,
 		timing.v_display, interlaced ? "i" : "", refresh);

@@ -1,8 +1,12 @@
 #include "RandRScreen.h"
 
 #include "RandRModes.h"
+#include "OutputChoice.h"
 #include "XConnection.h"
 #include "XErrorTrap.h"
+#include "XwaylandSignals.h"
+
+#include "WindowPlaces.h"
 
 #include <X11/Xlib-xcb.h>
 #include <xcb/randr.h>
@@ -138,8 +142,6 @@ RandRScreen::RandRScreen(XConnection& connection)
 		fHasRandR = major > 1 || (major == 1 && minor >= 2);
 		fHasCurrentResources = major > 1 || (major == 1 && minor >= 3);
 	}
-	int opcode = 0;
-	fIsXwayland = XQueryExtension(display, "XWAYLAND", &opcode, &eventBase, &errorBase);
 
 	int screen = DefaultScreen(display);
 	double pixelsX = DisplayWidth(display, screen);
@@ -154,7 +156,7 @@ RandRScreen::RandRScreen(XConnection& connection)
 
 bool RandRScreen::CanSetModes()
 {
-	if (!fHasRandR || fIsXwayland)
+	if (!fHasRandR || is_xwayland(read_server_signals(fConnection)))
 		return false;
 	Snapshot state;
 	if (Read(state) != B_OK)
@@ -183,6 +185,19 @@ status_t RandRScreen::GetMode(display_mode* mode)
 	return B_OK;
 }
 
+status_t RandRScreen::GetFrame(BRect* frame)
+{
+	display_mode mode;
+	status_t status = GetMode(&mode);
+	if (status != B_OK)
+		return status;
+	const float left = mode.h_display_start;
+	const float top = mode.v_display_start;
+	*frame = BRect(left, top, left + mode.timing.h_display - 1.0f,
+		top + mode.timing.v_display - 1.0f);
+	return B_OK;
+}
+
 status_t RandRScreen::SetMode(const display_timing& timing)
 {
 	if (!fConnection.IsOpen() || !fHasRandR)
@@ -207,12 +222,14 @@ status_t RandRScreen::SetMode(const display_timing& timing)
 			status = Read(state);
 		if (status == B_OK)
 			status = Switch(state, mode, target);
+		if (status == B_OK)
+			status = CheckShown(state, timing);
 	}
 	status_t tidied = DeleteUnusedModes();
 	return status != B_OK ? status : tidied;
 }
 
-status_t RandRScreen::Read(Snapshot& state)
+status_t RandRScreen::Read(Snapshot& state, RROutput only)
 {
 	if (!fConnection.IsOpen() || !fHasRandR)
 		return Fail(B_ERROR, "no X server with RandR 1.2 or later");
@@ -229,9 +246,22 @@ status_t RandRScreen::Read(Snapshot& state)
 	const XRRScreenResources& resources = *state.resources;
 	RROutput primary = XRRGetOutputPrimary(display, root);
 	std::vector<RROutput> candidates;
-	if (primary != None)
-		candidates.push_back(primary);
-	candidates.insert(candidates.end(), resources.outputs, resources.outputs + resources.noutput);
+	if (only != None) {
+		candidates.push_back(only);
+	} else if (!fOutputName.empty()) {
+		RROutput named = MeantOutput(resources, primary);
+		if (named == None)
+			return Fail(B_ENTRY_NOT_FOUND, "the output " + fOutputName + " shows nothing");
+		candidates.push_back(named);
+	} else {
+		RROutput meant = main_window_frame() ? MeantOutput(resources, primary) : None;
+		if (meant != None)
+			candidates.push_back(meant);
+		if (primary != None)
+			candidates.push_back(primary);
+		candidates.insert(candidates.end(), resources.outputs,
+			resources.outputs + resources.noutput);
+	}
 	for (RROutput output : candidates) {
 		OutputInfo info(XRRGetOutputInfo(display, state.resources.get(), output));
 		if (info == nullptr || info->connection != RR_Connected || info->crtc == None)
@@ -262,6 +292,69 @@ status_t RandRScreen::Read(Snapshot& state)
 		return Fail(status, "cannot read the screen: " + trap.Describe());
 	if (state.mode == nullptr)
 		return Fail(B_ERROR, "no connected output shows a mode");
+	return B_OK;
+}
+
+// The output named by UseOutput, else the one that shows the larger part of the main window
+// (choose_output); None when no connected output qualifies. Every output and CRTC is asked for
+// before the first reply is read: two round trips for the walk.
+RROutput RandRScreen::MeantOutput(const XRRScreenResources& resources, RROutput primary)
+{
+	Display* display = fConnection.XDisplay();
+	xcb_connection_t* connection = XGetXCBConnection(display);
+	std::vector<xcb_randr_get_output_info_cookie_t> cookies;
+	cookies.reserve(static_cast<size_t>(resources.noutput));
+	for (int i = 0; i < resources.noutput; i++) {
+		cookies.push_back(xcb_randr_get_output_info(connection,
+			static_cast<xcb_randr_output_t>(resources.outputs[i]),
+			static_cast<xcb_timestamp_t>(resources.configTimestamp)));
+	}
+	std::vector<CrtcPlace> crtcs = read_crtcs(display, resources);
+
+	std::vector<OutputPlace> places;
+	std::vector<RROutput> ids;
+	for (size_t i = 0; i < cookies.size(); i++) {
+		xcb_generic_error_t* error = nullptr;
+		xcb_randr_get_output_info_reply_t* reply =
+			xcb_randr_get_output_info_reply(connection, cookies[i], &error);
+		free(error);
+		if (reply == nullptr)
+			continue;
+		std::string name(reinterpret_cast<const char*>(xcb_randr_get_output_info_name(reply)),
+			static_cast<size_t>(xcb_randr_get_output_info_name_length(reply)));
+		bool connected = reply->connection == XCB_RANDR_CONNECTION_CONNECTED;
+		RRCrtc crtc = reply->crtc;
+		free(reply);
+		const CrtcPlace* place = nullptr;
+		for (int c = 0; c < resources.ncrtc && place == nullptr; c++) {
+			if (resources.crtcs[c] == crtc && crtcs[static_cast<size_t>(c)].read
+				&& crtcs[static_cast<size_t>(c)].mode != None)
+				place = &crtcs[static_cast<size_t>(c)];
+		}
+		if (!connected || place == nullptr)
+			continue;
+		if (!fOutputName.empty()) {
+			if (name == fOutputName)
+				return resources.outputs[i];
+			continue;
+		}
+		places.push_back({name, resources.outputs[i] == primary, place->x, place->y,
+			place->width, place->height});
+		ids.push_back(resources.outputs[i]);
+	}
+	if (!fOutputName.empty())
+		return None;
+	std::optional<size_t> chosen = choose_output(places, main_window_frame());
+	return chosen ? ids[*chosen] : None;
+}
+
+status_t RandRScreen::CurrentOutput(std::string* name)
+{
+	Snapshot state;
+	status_t status = Read(state);
+	if (status != B_OK)
+		return status;
+	*name = std::string(state.outputInfo->name, static_cast<size_t>(state.outputInfo->nameLen));
 	return B_OK;
 }
 
@@ -340,7 +433,8 @@ status_t RandRScreen::FindOrCreateMode(const Snapshot& state, const display_timi
 		XRRAddOutputMode(display, state.output, resources.modes[i].id);
 		status_t status = trap.Sync();
 		if (status != B_OK)
-			return Fail(status, "cannot add a mode to the output: " + trap.Describe());
+			return Fail(status, "the X server refused to add the mode to the output ("
+				+ trap.Name() + ")");
 		*mode = resources.modes[i].id;
 		return B_OK;
 	}
@@ -353,13 +447,14 @@ status_t RandRScreen::FindOrCreateMode(const Snapshot& state, const display_timi
 	RRMode created = XRRCreateMode(display, fConnection.Root(), &info);
 	status = trap.Sync();
 	if (status != B_OK || created == None)
-		return Fail(status != B_OK ? status : B_ERROR, "cannot create the mode: " + trap.Describe());
+		return Fail(status != B_OK ? status : B_ERROR, "the X server refused to create the mode ("
+			+ trap.Name() + ")");
 	XRRAddOutputMode(display, state.output, created);
 	status = trap.Sync();
 	if (status != B_OK) {
-		std::string why = trap.Describe();
+		std::string why = trap.Name();
 		XRRDestroyMode(display, created);
-		return Fail(status, "cannot add the mode to the output: " + why);
+		return Fail(status, "the X server refused to add the mode to the output (" + why + ")");
 	}
 	*mode = created;
 	return B_OK;
@@ -401,6 +496,31 @@ status_t RandRScreen::FreeModeName(const Snapshot& state, const display_timing& 
 	return Fail(B_NAME_IN_USE, "every name for the new mode is taken");
 }
 
+// A server may answer a switch as if it had made it and show something else: Xwayland keeps
+// only the size of a mode, and a driver may round a clock to one it can make. Whatever the
+// output shows after the switch is read back, and unless it is the mode asked for, at the size
+// asked for, the switch is undone and fails: no mode is reported as taken that is not on screen.
+status_t RandRScreen::CheckShown(const Snapshot& before, const display_timing& timing)
+{
+	Snapshot after;
+	status_t status = Read(after, before.output);
+	if (status != B_OK)
+		return status;
+	unsigned width = timing.h_display;
+	unsigned height = timing.v_display;
+	if (is_sideways(after.crtcInfo->rotation))
+		std::swap(width, height);
+	if (same_timing(*after.mode, timing) && after.crtcInfo->width == width
+		&& after.crtcInfo->height == height)
+		return B_OK;
+
+	std::string why = "the X server did not take the mode: the output shows "
+		+ std::to_string(after.mode->width) + "x" + std::to_string(after.mode->height) + " at "
+		+ std::to_string(khz_of(after.mode->dotClock)) + " kHz instead";
+	Switch(after, before.mode->id, before.screen);
+	return Fail(B_NOT_SUPPORTED, why);
+}
+
 // Grows the screen first when the CRTC needs more room, and shrinks it last once the CRTC no
 // longer covers the part to go: the server refuses a CRTC that leaves the screen. A failed step
 // undoes the steps before it.
@@ -440,11 +560,15 @@ status_t RandRScreen::SetScreenSize(Size size)
 	XRRSetScreenSize(display, fConnection.Root(), static_cast<int>(size.width),
 		static_cast<int>(size.height), mmWidth, mmHeight);
 	status_t status = trap.Sync();
-	if (status != B_OK) {
-		return Fail(status, "cannot make the screen " + std::to_string(size.width) + "x"
-			+ std::to_string(size.height) + ": " + trap.Describe());
-	}
-	return B_OK;
+	if (status == B_OK)
+		return B_OK;
+	// A size within the server's range that the driver cannot make is one its video memory
+	// does not hold.
+	const std::string size_text = std::to_string(size.width) + "x" + std::to_string(size.height);
+	if (trap.ErrorCode() == BadMatch)
+		return Fail(status, "no free video memory for " + size_text + " (BadMatch)");
+	return Fail(status, "the X server refused a screen of " + size_text + " (" + trap.Name()
+		+ ")");
 }
 
 status_t RandRScreen::SetCrtcMode(const Snapshot& state, RRMode mode)
@@ -456,9 +580,9 @@ status_t RandRScreen::SetCrtcMode(const Snapshot& state, RRMode mode)
 		CurrentTime, crtc.x, crtc.y, mode, crtc.rotation, crtc.outputs, crtc.noutput);
 	status_t status = trap.Sync();
 	if (status != B_OK)
-		return Fail(status, "cannot switch the output: " + trap.Describe());
+		return Fail(status, "the X server refused it (" + trap.Name() + ")");
 	if (result != RRSetConfigSuccess)
-		return Fail(B_ERROR, "the server refused to switch the output");
+		return Fail(B_ERROR, "the X server refused to switch the output");
 	return B_OK;
 }
 

@@ -1,8 +1,10 @@
-// The X screen through RandR 1.2 or later: the mode of the output the user looks at (the primary
-// output, else the first connected one that shows something), and switching it to new timings.
+// The X screen through RandR 1.2 or later: the mode of the output the user looks at (the one that
+// shows the larger part of the main window, else the primary output, else the first connected one
+// that shows something), and switching it to new timings.
 #pragma once
 
 #include <Accelerant.h>
+#include <Rect.h>
 
 #include <X11/extensions/Xrandr.h>
 
@@ -22,11 +24,20 @@ public:
 	// The output's timings, the root depth as the colour space, the screen size as the virtual
 	// size and the output's place on the screen as the display start.
 	status_t GetMode(display_mode* mode);
+	// The output's rectangle on the screen, edges inclusive.
+	status_t GetFrame(BRect* frame);
 	// Shows `timing` on the output, reusing a mode with those timings or creating one, and sizes
 	// the screen to fit. B_BAD_VALUE, with nothing changed, when the screen would leave the
-	// server's size range; any X error becomes the status and the old mode stays. Afterwards the
-	// modes we created that nothing shows are deleted.
+	// server's size range; any X error becomes the status and the old mode stays; B_NOT_SUPPORTED,
+	// with the old mode put back, when the output shows anything but `timing` afterwards.
+	// Afterwards the modes we created that nothing shows are deleted.
 	status_t SetMode(const display_timing& timing);
+	// From now on the screen is the output named `name` alone (empty: again the output the user
+	// looks at, the one that shows the larger part of the main window, else the primary): a trial
+	// stays on its output wherever the window goes, and a guard restores the output it guards.
+	void UseOutput(const std::string& name) { fOutputName = name; }
+	// The name of the output that GetMode and SetMode work on now.
+	status_t CurrentOutput(std::string* name);
 	// Why the last failing call failed, for a message.
 	const std::string& LastError() const { return fLastError; }
 
@@ -38,7 +49,9 @@ private:
 		bool operator==(const Size&) const = default;
 	};
 
-	status_t Read(Snapshot& state);
+	// The output that shows the screen to the user, or `only` when that one is given.
+	status_t Read(Snapshot& state, RROutput only = None);
+	RROutput MeantOutput(const XRRScreenResources& resources, RROutput primary);
 	Size ScreenSizeFor(const Snapshot& state, const display_timing& timing) const;
 	status_t CheckScreenSize(Size size);
 	status_t FindOrCreateMode(const Snapshot& state, const display_timing& timing, RRMode* mode);
@@ -46,6 +59,7 @@ private:
 	status_t Switch(const Snapshot& state, RRMode mode, Size target);
 	status_t SetScreenSize(Size size);
 	status_t SetCrtcMode(const Snapshot& state, RRMode mode);
+	status_t CheckShown(const Snapshot& before, const display_timing& timing);
 	status_t RemoveMode(const Snapshot& state, RRMode mode);
 	status_t DeleteUnusedModes();
 	status_t Fail(status_t status, const std::string& what);
@@ -53,11 +67,11 @@ private:
 	XConnection& fConnection;
 	bool fHasRandR = false;
 	bool fHasCurrentResources = false;
-	bool fIsXwayland = false;
 	// Millimetres per pixel when the connection was opened: a new screen size keeps the dots per
 	// inch the server reported.
 	double fMillimetresPerPixelX = 0;
 	double fMillimetresPerPixelY = 0;
+	std::string fOutputName;
 	std::string fLastError;
 };
 

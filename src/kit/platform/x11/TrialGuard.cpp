@@ -2,9 +2,12 @@
 
 #include "KitCommand.h"
 #include "ModeLine.h"
+#include "RandRScreen.h"
+#include "XConnection.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -33,12 +36,13 @@ void wait_for_exit(pid_t pid)
 
 TrialGuard::~TrialGuard()
 {
+	StopWatching();
 	if (fLine >= 0)
 		close(fLine);
 }
 
-status_t TrialGuard::Start(const std::string& display, const display_timing& previous,
-	bigtime_t limit)
+status_t TrialGuard::Start(const std::string& display, const std::string& output,
+	const display_timing& previous, bigtime_t limit)
 {
 	if (IsActive())
 		return Fail(B_BUSY, "a trial is already guarded");
@@ -49,8 +53,8 @@ status_t TrialGuard::Start(const std::string& display, const display_timing& pre
 			"safely");
 	}
 
-	std::vector<std::string> arguments = {command, "--display", display, "--limit-ms",
-		std::to_string(limit / 1000), "--mode", format_mode_line(previous)};
+	std::vector<std::string> arguments = {command, "--display", display, "--output", output,
+		"--limit-ms", std::to_string(limit / 1000), "--mode", format_mode_line(previous)};
 	std::vector<char*> argv;
 	for (std::string& argument : arguments)
 		argv.push_back(argument.data());
@@ -111,19 +115,72 @@ status_t TrialGuard::Start(const std::string& display, const display_timing& pre
 	fPid = pid;
 	fLine = line[0];
 	fLastError.clear();
+	fDisplay = display;
+	fPrevious = previous;
+	fEnded = false;
+
+	int stop[2];
+	if (pipe2(stop, O_CLOEXEC) == 0) {
+		fStopWatching = stop[1];
+		fWatcher = std::thread([this, wake = stop[0]] {
+			Watch(wake);
+			close(wake);
+		});
+	}
 	return B_OK;
+}
+
+void TrialGuard::Watch(int stop)
+{
+	pollfd watched[2] = {{fLine, POLLIN, 0}, {stop, POLLIN, 0}};
+	int polled = 0;
+	do {
+		polled = poll(watched, 2, -1);
+	} while (polled < 0 && errno == EINTR);
+	// The guard never speaks after it is ready: anything on the line is its end.
+	if (polled <= 0 || (watched[1].revents & POLLIN) != 0 || watched[0].revents == 0)
+		return;
+	fEnded.store(true, std::memory_order_release);
+
+	// A connection of this thread's own: the driver's may be in use by the thread that runs
+	// the trial, and restoring must not wait for it.
+	XConnection connection(fDisplay.c_str());
+	RandRScreen screen(connection);
+	status_t status = connection.IsOpen() ? screen.SetMode(fPrevious) : B_ERROR;
+	if (status != B_OK) {
+		fprintf(stderr, "scanwright: the screen guard ended during the trial of a new mode, and "
+			"the previous mode could not be put back: %s\n", connection.IsOpen()
+				? screen.LastError().c_str() : "the X display cannot be opened");
+		return;
+	}
+	fprintf(stderr, "scanwright: the screen guard ended during the trial of a new mode; the "
+		"previous mode is back (%ux%u)\n", fPrevious.h_display, fPrevious.v_display);
+}
+
+void TrialGuard::StopWatching()
+{
+	if (!fWatcher.joinable())
+		return;
+	const char stop = 's';
+	while (write(fStopWatching, &stop, 1) < 0 && errno == EINTR) {
+	}
+	fWatcher.join();
+	close(fStopWatching);
+	fStopWatching = -1;
 }
 
 void TrialGuard::Release()
 {
 	if (!IsActive())
 		return;
+	StopWatching();
 	// The guard may have ended already (it restored the mode after the limit): no SIGPIPE then.
 	send(fLine, &kReleaseByte, 1, MSG_NOSIGNAL);
 	close(fLine);
 	fLine = -1;
 	wait_for_exit(fPid);
 	fPid = -1;
+	fEnded = false;
 }
 
 status_t TrialGuard::Fail(status_t status, const std::string& what)

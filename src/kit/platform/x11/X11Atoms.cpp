@@ -10,7 +10,7 @@ namespace kit {
 void
 X11Atoms::Load(Display* display)
 {
-	std::array<std::pair<const char*, Atom*>, 21> table = {{
+	std::array<std::pair<const char*, Atom*>, 24> table = {{
 		{"WM_PROTOCOLS", &wmProtocols},
 		{"WM_DELETE_WINDOW", &wmDeleteWindow},
 		{"WM_TAKE_FOCUS", &wmTakeFocus},
@@ -25,6 +25,8 @@ X11Atoms::Load(Display* display)
 		{"_NET_WM_STATE_MODAL", &netWmStateModal},
 		{"_NET_ACTIVE_WINDOW", &netActiveWindow},
 		{"_NET_SUPPORTING_WM_CHECK", &netSupportingWmCheck},
+		{"_NET_FRAME_EXTENTS", &netFrameExtents},
+		{"_NET_REQUEST_FRAME_EXTENTS", &netRequestFrameExtents},
 		{"_MOTIF_WM_HINTS", &motifWmHints},
 		{"UTF8_STRING", &utf8String},
 		{"CLIPBOARD", &clipboard},
@@ -32,6 +34,7 @@ X11Atoms::Load(Display* display)
 		{"INCR", &incr},
 		{kPingMessageName, &ping},
 		{kPingAnswerName, &pingAnswer},
+		{"_SCANWRIGHT_TIMESTAMP", &timestamp},
 	}};
 	std::array<char*, table.size()> names;
 	std::array<Atom, table.size()> atoms;

@@ -25,6 +25,8 @@ struct X11Atoms {
 	Atom netWmStateModal = None;
 	Atom netActiveWindow = None;
 	Atom netSupportingWmCheck = None;
+	Atom netFrameExtents = None;
+	Atom netRequestFrameExtents = None;
 	Atom motifWmHints = None;
 	Atom utf8String = None;
 	Atom clipboard = None;
@@ -33,6 +35,8 @@ struct X11Atoms {
 	// The test barrier: see X11Ping.h.
 	Atom ping = None;
 	Atom pingAnswer = None;
+	// Changed to learn the server's time.
+	Atom timestamp = None;
 };
 
 }  // namespace kit

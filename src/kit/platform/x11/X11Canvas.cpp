@@ -14,10 +14,12 @@ X11Canvas::X11Canvas(Display* display, Window window, int width, int height)
 	const int screen = DefaultScreen(display);
 	fVisual = DefaultVisual(display, screen);
 	fDepth = DefaultDepth(display, screen);
+	fPixmap = XCreatePixmap(display, window, static_cast<unsigned int>(std::max(1, width)),
+		static_cast<unsigned int>(std::max(1, height)), static_cast<unsigned int>(fDepth));
 	if (TakesImageAsIs(display, fVisual, fDepth))
-		fGC = XCreateGC(display, window, 0, nullptr);
+		fGC = XCreateGC(display, fPixmap, 0, nullptr);
 	else
-		fSurface = cairo_xlib_surface_create(display, window, fVisual, width, height);
+		fSurface = cairo_xlib_surface_create(display, fPixmap, fVisual, width, height);
 }
 
 X11Canvas::~X11Canvas()
@@ -28,6 +30,8 @@ X11Canvas::~X11Canvas()
 		cairo_surface_finish(fSurface);
 		cairo_surface_destroy(fSurface);
 	}
+	// The window keeps its background until it is destroyed.
+	XFreePixmap(fDisplay, fPixmap);
 }
 
 bool X11Canvas::TakesImageAsIs(Display* display, Visual* visual, int depth)
@@ -53,20 +57,48 @@ void X11Canvas::Present(cairo_surface_t* image, std::span<const BRect> dirty)
 		return;
 	for (const BRect& rect : dirty)
 		Put(image, rect);
+	if (!fIsBackground) {
+		// Until now the window had no background, so the server drew nothing into it on its own.
+		XSetWindowBackgroundPixmap(fDisplay, fWindow, fPixmap);
+		fIsBackground = true;
+		XClearArea(fDisplay, fWindow, 0, 0, 0, 0, False);
+	} else {
+		for (const BRect& rect : dirty)
+			Show(rect);
+	}
 	XFlush(fDisplay);
+}
+
+bool X11Canvas::PixelsOf(BRect dirty, int width, int height, PixelRect* pixels)
+{
+	// The dirty rectangle covers whole pixels: from its left edge's pixel to its right edge's.
+	pixels->left = std::max(0, static_cast<int>(std::floor(dirty.left)));
+	pixels->top = std::max(0, static_cast<int>(std::floor(dirty.top)));
+	pixels->right = std::min(width - 1, static_cast<int>(std::ceil(dirty.right)));
+	pixels->bottom = std::min(height - 1, static_cast<int>(std::ceil(dirty.bottom)));
+	return pixels->right >= pixels->left && pixels->bottom >= pixels->top;
+}
+
+void X11Canvas::Show(BRect dirty)
+{
+	PixelRect pixels;
+	if (!PixelsOf(dirty, fWidth, fHeight, &pixels))
+		return;
+	XClearArea(fDisplay, fWindow, pixels.left, pixels.top,
+		static_cast<unsigned int>(pixels.right - pixels.left + 1),
+		static_cast<unsigned int>(pixels.bottom - pixels.top + 1), False);
 }
 
 void X11Canvas::Put(cairo_surface_t* image, BRect dirty)
 {
-	const int imageWidth = std::min(fWidth, cairo_image_surface_get_width(image));
-	const int imageHeight = std::min(fHeight, cairo_image_surface_get_height(image));
-	// The dirty rectangle covers whole pixels: from its left edge's pixel to its right edge's.
-	int left = std::max(0, static_cast<int>(std::floor(dirty.left)));
-	int top = std::max(0, static_cast<int>(std::floor(dirty.top)));
-	int right = std::min(imageWidth - 1, static_cast<int>(std::ceil(dirty.right)));
-	int bottom = std::min(imageHeight - 1, static_cast<int>(std::ceil(dirty.bottom)));
-	if (right < left || bottom < top)
+	PixelRect pixels;
+	if (!PixelsOf(dirty, std::min(fWidth, cairo_image_surface_get_width(image)),
+		std::min(fHeight, cairo_image_surface_get_height(image)), &pixels))
 		return;
+	const int left = pixels.left;
+	const int top = pixels.top;
+	const int right = pixels.right;
+	const int bottom = pixels.bottom;
 	if (fGC != nullptr && cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32)
 		PutDirect(image, left, top, right - left + 1, bottom - top + 1);
 	else
@@ -96,14 +128,14 @@ void X11Canvas::PutDirect(cairo_surface_t* image, int left, int top, int width, 
 		PutConverted(image, left, top, width, height);
 		return;
 	}
-	XPutImage(fDisplay, fWindow, fGC, &described, left, top, left, top,
+	XPutImage(fDisplay, fPixmap, fGC, &described, left, top, left, top,
 		static_cast<unsigned int>(width), static_cast<unsigned int>(height));
 }
 
 void X11Canvas::PutConverted(cairo_surface_t* image, int left, int top, int width, int height)
 {
 	if (fSurface == nullptr)
-		fSurface = cairo_xlib_surface_create(fDisplay, fWindow, fVisual, fWidth, fHeight);
+		fSurface = cairo_xlib_surface_create(fDisplay, fPixmap, fVisual, fWidth, fHeight);
 	cairo_t* cr = cairo_create(fSurface);
 	cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
 	cairo_set_source_surface(cr, image, 0, 0);

@@ -221,9 +221,15 @@ bool X11Input::TranslateKey(const XKeyEvent& event, BMessage* message)
 			break;
 		}
 	}
-	if (bytes.empty() && keysym >= XK_F1 && keysym <= XK_F35) {
+	// Function keys say which they are in "key"; every other key gives its X key code there.
+	int32 key = static_cast<int32>(event.keycode);
+	if (bytes.empty() && ((keysym >= XK_F1 && keysym <= XK_F35) || keysym == XK_Menu)) {
 		code = B_FUNCTION_KEY;
 		bytes = std::string(1, static_cast<char>(code));
+		if (keysym == XK_Menu)
+			key = B_CONTEXT_MENU_KEY;
+		else if (keysym <= XK_F12)
+			key = B_F1_KEY + static_cast<int32>(keysym - XK_F1);
 	}
 	if (bytes.empty()) {
 		uint32 character = CodePoint(keysym);
@@ -235,7 +241,7 @@ bool X11Input::TranslateKey(const XKeyEvent& event, BMessage* message)
 	*message = BMessage(B_KEY_DOWN);
 	message->AddInt32("byte", code);
 	message->AddString("bytes", bytes);
-	message->AddInt32("key", static_cast<int32>(event.keycode));
+	message->AddInt32("key", key);
 	message->AddInt32("modifiers", static_cast<int32>(Modifiers(event.state)));
 	return true;
 }

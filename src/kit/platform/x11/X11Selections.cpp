@@ -88,6 +88,12 @@ void X11Selections::Request(Selection which, Time time)
 {
 	Slot& slot = fSlots[which == Selection::Clipboard ? 0 : 1];
 	Atom selection = SelectionAtom(which);
+	// A transfer from an earlier request that its owner never finished is given up.
+	if (slot.transfer != Transfer::kNone) {
+		slot.transfer = Transfer::kNone;
+		slot.received.clear();
+		XDeleteProperty(fConnection.Get(), fWindow, slot.property);
+	}
 	slot.pendingTarget = fConnection.Atoms().utf8String;
 	slot.requestTime = time;
 	// The answer lands in a property named after the selection, so that a clipboard and a
@@ -112,6 +118,16 @@ bool X11Selections::HandleEvent(const XEvent& event, BackendEventSink& sink)
 		case SelectionNotify:
 			Receive(event.xselection, sink);
 			return true;
+		case PropertyNotify:
+			if (event.xproperty.window != fWindow || event.xproperty.state != PropertyNewValue)
+				return false;
+			for (const Slot& slot : fSlots) {
+				if (slot.transfer != Transfer::kNone && slot.property == event.xproperty.atom) {
+					ReceiveChunk(event.xproperty, sink);
+					return true;
+				}
+			}
+			return false;
 		default:
 			return false;
 	}
@@ -192,25 +208,115 @@ void X11Selections::Receive(const XSelectionEvent& notify, BackendEventSink& sin
 	unsigned long count = 0;
 	unsigned long remaining = 0;
 	unsigned char* data = nullptr;
-	bool found = false;
-	std::string text;
+	std::string bytes;
+	unsigned long announced = 0;
+	bool read = false;
 	X11ErrorTrap trap(display);
-	if (XGetWindowProperty(display, fWindow, notify.property, 0, 0x1fffffff, True,
-			AnyPropertyType, &type, &format, &count, &remaining, &data) == Success
-		&& trap.Sync() == Success && format == 8) {
-		// Text in increments (INCR) is for selections of many kilobytes, more than any field of
-		// ours takes; it is refused as no text.
-		if (type == atoms.utf8String) {
-			text.assign(reinterpret_cast<const char*>(data), count);
-			found = true;
-		} else if (type == XA_STRING) {
-			text = Utf8FromLatin1(data, count);
-			found = true;
-		}
+	// One byte more than a paste may hold tells a property that is too large; reading deletes
+	// it only when it was read whole.
+	const long words = static_cast<long>(kMaxPastedText / 4 + 1);
+	if (XGetWindowProperty(display, fWindow, notify.property, 0, words, True, AnyPropertyType,
+			&type, &format, &count, &remaining, &data) == Success
+		&& trap.Sync() == Success) {
+		read = remaining == 0;
+		if (format == 8)
+			bytes.assign(reinterpret_cast<const char*>(data), count);
+		else if (format == 32 && count >= 1)
+			announced = reinterpret_cast<const unsigned long*>(data)[0];
 	}
 	if (data != nullptr)
 		XFree(data);
-	sink.SelectionText(which, found, text);
+	if (!read)
+		XDeleteProperty(display, fWindow, notify.property);
+
+	if (read && type == atoms.incr && format == 32) {
+		// Deleting the INCR property (done by the read) asks the owner for the first chunk. Its
+		// value is the least the owner will send: more than a paste holds is drained at once.
+		slot->transfer = announced > kMaxPastedText ? Transfer::kDraining : Transfer::kReceiving;
+		slot->property = notify.property;
+		slot->type = None;
+		slot->received.clear();
+		XFlush(display);
+		if (slot->transfer == Transfer::kDraining)
+			Deliver(which, false, None, std::string(), sink);
+		return;
+	}
+	Deliver(which, read && format == 8, type, bytes, sink);
+}
+
+void X11Selections::ReceiveChunk(const XPropertyEvent& change, BackendEventSink& sink)
+{
+	Display* display = fConnection.Get();
+	Slot* slot = &fSlots[0];
+	if (fSlots[0].transfer == Transfer::kNone || fSlots[0].property != change.atom)
+		slot = &fSlots[1];
+	const Selection which = slot == &fSlots[0] ? Selection::Clipboard : Selection::Primary;
+
+	Atom type = None;
+	int format = 0;
+	unsigned long count = 0;
+	unsigned long remaining = 0;
+	unsigned char* data = nullptr;
+	X11ErrorTrap trap(display);
+	if (slot->transfer == Transfer::kDraining) {
+		// Zero bytes read from the chunk tell its size; deleting it asks for the next one.
+		if (XGetWindowProperty(display, fWindow, change.atom, 0, 0, False, AnyPropertyType,
+				&type, &format, &count, &remaining, &data) == Success
+			&& trap.Sync() == Success && remaining == 0)
+			slot->transfer = Transfer::kNone;
+		if (data != nullptr)
+			XFree(data);
+		XDeleteProperty(display, fWindow, change.atom);
+		XFlush(display);
+		return;
+	}
+
+	const size_t room = kMaxPastedText - slot->received.size();
+	const long words = static_cast<long>(room / 4 + 1);
+	bool fine = XGetWindowProperty(display, fWindow, change.atom, 0, words, True,
+		AnyPropertyType, &type, &format, &count, &remaining, &data) == Success
+		&& trap.Sync() == Success && format == 8;
+	const bool last = fine && count == 0 && remaining == 0;
+	if (fine && count <= room && remaining == 0) {
+		slot->received.append(reinterpret_cast<const char*>(data), count);
+		if (slot->type == None)
+			slot->type = type;
+	} else {
+		fine = false;
+	}
+	if (data != nullptr)
+		XFree(data);
+	XFlush(display);
+
+	if (!fine) {
+		// Too large, or not text: the rest is drained and the paste has no text.
+		XDeleteProperty(display, fWindow, change.atom);
+		XFlush(display);
+		slot->transfer = Transfer::kDraining;
+		slot->received.clear();
+		Deliver(which, false, None, std::string(), sink);
+		return;
+	}
+	if (!last)
+		return;
+	slot->transfer = Transfer::kNone;
+	std::string text;
+	text.swap(slot->received);
+	Deliver(which, true, slot->type, text, sink);
+}
+
+void X11Selections::Deliver(Selection which, bool found, Atom type, const std::string& data,
+	BackendEventSink& sink)
+{
+	const X11Atoms& atoms = fConnection.Atoms();
+	if (found && type == atoms.utf8String) {
+		sink.SelectionText(which, true, data);
+	} else if (found && type == XA_STRING) {
+		sink.SelectionText(which, true,
+			Utf8FromLatin1(reinterpret_cast<const unsigned char*>(data.data()), data.size()));
+	} else {
+		sink.SelectionText(which, false, std::string());
+	}
 }
 
 }  // namespace kit

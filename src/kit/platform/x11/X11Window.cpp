@@ -2,6 +2,7 @@
 
 #include "X11ErrorTrap.h"
 #include "X11Ping.h"
+#include "X11Placement.h"
 #include "X11PopUp.h"
 
 #include <InterfaceDefs.h>
@@ -48,7 +49,7 @@ BRect PixelFrame(BRect frame)
 Window CreateContentWindow(X11Connection& connection, BRect frame)
 {
 	XSetWindowAttributes attributes{};
-	// No background: the kit paints every exposed pixel, so the server need not clear first.
+	// No background until the canvas holds a whole image (X11Canvas.h): nothing to clear first.
 	attributes.background_pixmap = None;
 	attributes.bit_gravity = NorthWestGravity;
 	attributes.event_mask = kContentEvents;
@@ -110,6 +111,8 @@ X11Window::X11Window(std::shared_ptr<X11WindowList> topLevels,
 	fSelections(*fConnection, fWindow)
 {
 	SetProperties(params);
+	if (params.modalToAll)
+		fShield = std::make_unique<X11ModalShield>(*fConnection, fWindow, fTopLevels);
 	if (fKind == WindowKind::Normal)
 		fTopLevels->Add(fWindow);
 	XFlush(fConnection->Get());
@@ -119,6 +122,7 @@ X11Window::~X11Window()
 {
 	if (fKind == WindowKind::Normal)
 		fTopLevels->Remove(fWindow);
+	fShield.reset();
 	fCanvas.reset();
 	XDestroyWindow(fConnection->Get(), fWindow);
 	XFlush(fConnection->Get());
@@ -189,12 +193,15 @@ void X11Window::SetIdentity(Window window, Atom type)
 void X11Window::Show()
 {
 	fShown = true;
+	KeepOnScreen();
 	// Without a window manager nobody gives a new window the keyboard; it takes it itself
 	// once it is mapped, as a window manager with click-to-focus would give it.
 	if ((fFlags & B_AVOID_FOCUS) == 0 && !fConnection->HasWindowManager())
 		RaiseAndFocus();
 	else
 		XMapRaised(fConnection->Get(), fWindow);
+	if (fShield != nullptr)
+		fShield->Raise();
 	XFlush(fConnection->Get());
 }
 
@@ -204,6 +211,8 @@ void X11Window::Hide()
 	fShown = false;
 	fFocusOnMap = false;
 	XWithdrawWindow(display, fWindow, DefaultScreen(display));
+	if (fShield != nullptr)
+		fShield->Lower();
 	// A dialog that goes hands the keyboard back to the window it belonged to, which is what a
 	// window manager would do.
 	if (fKind == WindowKind::Modal && fFocused && !fConnection->HasWindowManager()) {
@@ -244,6 +253,17 @@ void X11Window::Activate()
 	else
 		RaiseAndFocus();
 	XFlush(fConnection->Get());
+}
+
+void X11Window::KeepOnScreen()
+{
+	const BPoint place = place_on_screen(fFrame, frame_extents(*fConnection, fWindow),
+		x_screen_frame(*fConnection));
+	if (place == fFrame.LeftTop())
+		return;
+	fFrame.OffsetTo(place);
+	XMoveWindow(fConnection->Get(), fWindow, static_cast<int>(place.x), static_cast<int>(place.y));
+	fSink.FrameMoved(place);
 }
 
 void X11Window::RaiseAndFocus()
@@ -392,6 +412,9 @@ void X11Window::DispatchEvents()
 		XEvent event{};
 		XNextEvent(display, &event);
 		NoteTime(event);
+		if (fShield != nullptr ? fShield->Handle(event)
+							   : held_back_by_modal(*fTopLevels, fConnection->Atoms(), event))
+			continue;
 		if (event.type >= 0 && event.type < LASTEvent && handlers[event.type] != nullptr)
 			(this->*handlers[event.type])(event);
 	}
@@ -418,6 +441,8 @@ const std::array<X11Window::Handler, LASTEvent>& X11Window::Handlers()
 		handlers[SelectionRequest] = &X11Window::HandleSelection;
 		handlers[SelectionClear] = &X11Window::HandleSelection;
 		handlers[SelectionNotify] = &X11Window::HandleSelection;
+		// The chunks of a paste that comes in increments.
+		handlers[PropertyNotify] = &X11Window::HandleSelection;
 		return handlers;
 	}();
 	return table;

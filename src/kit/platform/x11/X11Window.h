@@ -9,6 +9,7 @@
 #include "X11Canvas.h"
 #include "X11Connection.h"
 #include "X11Input.h"
+#include "X11ModalShield.h"
 #include "X11Selections.h"
 #include "X11WindowList.h"
 
@@ -80,6 +81,8 @@ private:
 	void NoteTime(const XEvent& event);
 	void SetProperties(const WindowParams& params);
 	void RequestActivation();
+	// Moves the window, before it is mapped, so that it lies on the X screen with its frame.
+	void KeepOnScreen();
 	// Maps and raises the window and gives it the keyboard once it is mapped.
 	void RaiseAndFocus();
 
@@ -93,6 +96,8 @@ private:
 	std::unique_ptr<X11Canvas> fCanvas;
 	X11Input fInput;
 	X11Selections fSelections;
+	// Only for a window of modal-all feel.
+	std::unique_ptr<X11ModalShield> fShield;
 	std::vector<X11PopUp*> fPopUps;
 	std::vector<X11PopUp*> fShownPopUps;
 	std::vector<X11PopUp*> fDismissed;

@@ -105,6 +105,17 @@ void XErrorTrap::Record(unsigned char errorCode, unsigned char major, unsigned c
 	fMinor = minor;
 }
 
+std::string XErrorTrap::Name() const
+{
+	if (!fFailed)
+		return {};
+	char text[128] = "";
+	XGetErrorText(fDisplay, fErrorCode, text, sizeof text);
+	// Xlib's text is the name, then a blank and the meaning in brackets.
+	std::string name = text;
+	return name.substr(0, name.find(' '));
+}
+
 std::string XErrorTrap::Describe() const
 {
 	if (!fFailed)

@@ -32,6 +32,8 @@ public:
 	unsigned char ErrorCode() const { return fErrorCode; }
 	// "BadMatch (invalid parameter attributes) in request 140.7", or empty without an error.
 	std::string Describe() const;
+	// The error's name alone ("BadMatch"), or empty without an error.
+	std::string Name() const;
 
 private:
 	friend struct XErrorTrapHook;

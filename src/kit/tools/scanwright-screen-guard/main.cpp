@@ -19,6 +19,7 @@
 #include <string>
 
 #include <poll.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +29,8 @@ constexpr long kMaxLimitMs = 24L * 60 * 60 * 1000;
 
 struct Options {
 	std::string display;
+	// Empty: the primary output.
+	std::string output;
 	long limitMs = 0;
 	display_timing previous;
 };
@@ -35,9 +38,9 @@ struct Options {
 int usage(const char* problem)
 {
 	fprintf(stderr, "%s: %s\n", kName, problem);
-	fprintf(stderr, "usage: %s --display NAME --limit-ms MS --mode \"MODE LINE\" "
-		"(started by the screen driver, with its line on descriptor %d)\n", kName,
-		kit::TrialGuard::kLineFd);
+	fprintf(stderr, "usage: %s --display NAME [--output NAME] --limit-ms MS "
+		"--mode \"MODE LINE\" (started by the screen driver, with its line on descriptor %d)\n",
+		kName, kit::TrialGuard::kLineFd);
 	return 2;
 }
 
@@ -56,6 +59,8 @@ bool parse_options(int argc, char** argv, Options* options, std::string* problem
 		if (option == "--display") {
 			options->display = value;
 			haveDisplay = true;
+		} else if (option == "--output") {
+			options->output = value;
 		} else if (option == "--limit-ms") {
 			char* end = nullptr;
 			errno = 0;
@@ -84,21 +89,44 @@ bool parse_options(int argc, char** argv, Options* options, std::string* problem
 	return true;
 }
 
-enum class Ending { Released, ProgramGone, TimedOut };
+enum class Ending { Released, ProgramGone, TimedOut, Signalled };
 
-Ending watch(int line, long limitMs)
+// The signals that end a session or a terminal's jobs (a logout, `pkill scanwright`, Ctrl-C): the
+// guard puts the previous mode back before it ends, instead of dying with the trial on screen.
+// They are blocked and read from a descriptor, so that they can come at any moment.
+int watch_ending_signals()
+{
+	sigset_t signals;
+	sigemptyset(&signals);
+	sigaddset(&signals, SIGTERM);
+	sigaddset(&signals, SIGHUP);
+	sigaddset(&signals, SIGINT);
+	if (sigprocmask(SIG_BLOCK, &signals, nullptr) != 0)
+		return -1;
+	return signalfd(-1, &signals, SFD_CLOEXEC);
+}
+
+Ending watch(int line, int signals, long limitMs, int* signalNumber)
 {
 	bigtime_t deadline = system_time() + static_cast<bigtime_t>(limitMs) * 1000;
 	for (;;) {
 		bigtime_t left = deadline - system_time();
 		if (left <= 0)
 			return Ending::TimedOut;
-		pollfd watched{line, POLLIN, 0};
-		int polled = poll(&watched, 1, static_cast<int>((left + 999) / 1000));
+		pollfd watched[2] = {{line, POLLIN, 0}, {signals, POLLIN, 0}};
+		int polled = poll(watched, signals >= 0 ? 2 : 1, static_cast<int>((left + 999) / 1000));
 		if (polled < 0 && errno == EINTR)
 			continue;
 		if (polled == 0)
 			continue;
+		if (signals >= 0 && (watched[1].revents & POLLIN) != 0) {
+			signalfd_siginfo info{};
+			if (read(signals, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+				*signalNumber = static_cast<int>(info.ssi_signo);
+				return Ending::Signalled;
+			}
+			continue;
+		}
 		char byte = 0;
 		ssize_t got = read(line, &byte, 1);
 		if (got < 0 && errno == EINTR)
@@ -108,6 +136,31 @@ Ending watch(int line, long limitMs)
 		// End of file, a reset or a stray byte: the program is gone or no longer speaks to us.
 		return Ending::ProgramGone;
 	}
+}
+
+std::string why_it_ends(Ending ending, int signalNumber)
+{
+	switch (ending) {
+		case Ending::TimedOut:
+			return "the trial of a new mode was not ended in time";
+		case Ending::Signalled:
+			return std::string("the guard was ended by SIG") + sigabbrev_np(signalNumber)
+				+ " during the trial of a new mode";
+		default:
+			return "the program ended during the trial of a new mode";
+	}
+}
+
+// Ends as the signal asked, so that whoever sent it sees the guard killed by it.
+[[noreturn]] void end_by(int signalNumber)
+{
+	signal(signalNumber, SIG_DFL);
+	sigset_t only;
+	sigemptyset(&only);
+	sigaddset(&only, signalNumber);
+	sigprocmask(SIG_UNBLOCK, &only, nullptr);
+	raise(signalNumber);
+	_exit(128 + signalNumber);
 }
 
 }  // namespace
@@ -121,6 +174,12 @@ int main(int argc, char** argv)
 	std::string problem;
 	if (!parse_options(argc, argv, &options, &problem))
 		return usage(problem.c_str());
+
+	// Before anything else, so that a signal sent once the program knows of the guard is never
+	// the default, fatal one.
+	const int signals = watch_ending_signals();
+	if (signals < 0)
+		fprintf(stderr, "%s: cannot watch for signals: %s\n", kName, strerror(errno));
 
 	// The guard reads no keys: without the keyboard extension, opening the display takes two
 	// round trips fewer, and the program waits for the guard to be ready before every trial.
@@ -141,20 +200,23 @@ int main(int argc, char** argv)
 		return 2;
 	}
 
-	Ending ending = watch(line, options.limitMs);
+	int signalNumber = 0;
+	Ending ending = watch(line, signals, options.limitMs, &signalNumber);
 	if (ending == Ending::Released)
 		return 0;
 
 	kit::RandRScreen screen(connection);
+	screen.UseOutput(options.output);
 	status_t status = screen.SetMode(options.previous);
-	const char* why = ending == Ending::TimedOut ? "the trial of a new mode was not ended in time"
-		: "the program ended during the trial of a new mode";
+	const std::string why = why_it_ends(ending, signalNumber);
 	if (status != B_OK) {
-		fprintf(stderr, "%s: %s, and the previous mode could not be put back: %s\n", kName, why,
-			screen.LastError().c_str());
-		return 1;
+		fprintf(stderr, "%s: %s, and the previous mode could not be put back: %s\n", kName,
+			why.c_str(), screen.LastError().c_str());
+	} else {
+		fprintf(stderr, "%s: %s; the previous mode is back (%ux%u)\n", kName, why.c_str(),
+			options.previous.h_display, options.previous.v_display);
 	}
-	fprintf(stderr, "%s: %s; the previous mode is back (%ux%u)\n", kName, why,
-		options.previous.h_display, options.previous.v_display);
-	return 0;
+	if (ending == Ending::Signalled)
+		end_by(signalNumber);
+	return status == B_OK ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "ModeLine.h"
 
 #include <GraphicsDefs.h>
+#include <TimingFlags.h>
 
 #include <cstdio>
 
@@ -8,13 +9,10 @@ std::string format_mode_line(const display_mode& mode)
 {
 	const display_timing& t = mode.timing;
 	char text[160];
-	snprintf(text, sizeof(text), "\"%ux%u\" %u.%03u %u %u %u %u %u %u %u %u %cHSync %cVSync%s",
-		t.h_display, t.v_display, t.pixel_clock / 1000, t.pixel_clock % 1000, t.h_display,
-		t.h_sync_start, t.h_sync_end, t.h_total, t.v_display, t.v_sync_start, t.v_sync_end,
-		t.v_total, (t.flags & B_POSITIVE_HSYNC) != 0 ? '+' : '-',
-		(t.flags & B_POSITIVE_VSYNC) != 0 ? '+' : '-',
-		(t.flags & B_TIMING_INTERLACED) != 0 ? " Interlace" : "");
-	return text;
+	snprintf(text, sizeof(text), "\"%ux%u\" %u.%03u %u %u %u %u %u %u %u %u ", t.h_display,
+		t.v_display, t.pixel_clock / 1000, t.pixel_clock % 1000, t.h_display, t.h_sync_start,
+		t.h_sync_end, t.h_total, t.v_display, t.v_sync_start, t.v_sync_end, t.v_total);
+	return text + kit::flag_words(t.flags);
 }
 
 std::string format_mode_rates(const display_mode& mode)
@@ -22,8 +20,7 @@ std::string format_mode_rates(const display_mode& mode)
 	const display_timing& t = mode.timing;
 	double line = t.h_total != 0 ? double(t.pixel_clock) / t.h_total : 0;
 	double frame = t.v_total != 0 ? line * 1000 / t.v_total : 0;
-	if ((t.flags & B_TIMING_INTERLACED) != 0)
-		frame *= 2;
+	frame = kit::shown_vertical_rate(frame, t.flags);
 
 	char space[16];
 	if (bits_per_pixel(mode.space) != 0 || mode.space == B_NO_COLOR_SPACE)

@@ -78,8 +78,8 @@ int apply_boot_mode()
 	mode.virtual_width = kept.h_display;
 	mode.virtual_height = kept.v_display;
 	if (screen.SetMode(&mode, false) != B_OK) {
-		fprintf(stderr, "scanwright-screen: the kept mode %s was not set\n",
-			format_mode_line(mode).c_str());
+		fprintf(stderr, "scanwright-screen: the kept mode %s was not set: %s\n",
+			format_mode_line(mode).c_str(), screen.RefusalReason());
 		return kExitFailure;
 	}
 	return 0;

@@ -148,6 +148,23 @@ INSTANTIATE_TEST_SUITE_P(Keys, X11KeyTest, ::testing::Values(
 	KeyCase{"End", B_END, "\x04", 0},
 	KeyCase{"F5", B_FUNCTION_KEY, "\x10", 0}));
 
+// Which function key it was comes in "key": Shift+F10 and the Menu key open a context menu.
+TEST_F(X11InputTest, FunctionKeysSayWhichTheyAre)
+{
+	input->Key("shift+F10");
+	input->Key("Menu");
+	input->Key("F1");
+	ASSERT_TRUE(Settle(*window, handle));
+	std::vector<SinkEvent> keys = sink.Inputs(B_KEY_DOWN);
+	ASSERT_EQ(keys.size(), 3u);
+	const int32 expected[][2] = {{B_F10_KEY, B_SHIFT_KEY}, {B_CONTEXT_MENU_KEY, 0}, {B_F1_KEY, 0}};
+	for (size_t i = 0; i < keys.size(); i++) {
+		EXPECT_EQ(Int(keys[i].message, "byte"), B_FUNCTION_KEY);
+		EXPECT_EQ(Int(keys[i].message, "key"), expected[i][0]);
+		EXPECT_EQ(Int(keys[i].message, "modifiers"), expected[i][1]);
+	}
+}
+
 TEST_F(X11InputTest, TypedTextAndLoneModifiers)
 {
 	input->Type("12.5x");

@@ -2,6 +2,7 @@
 #include "X11Fixture.h"
 
 #include <XSelectionClient.h>
+#include <x11/X11Selections.h>
 #include <XvfbEnvironment.h>
 
 #include <atomic>
@@ -102,4 +103,57 @@ TEST_F(X11SelectionTest, WindowPastesWhatItCopied)
 	SinkEvent answer = Paste(Selection::Clipboard);
 	EXPECT_TRUE(answer.flag);
 	EXPECT_EQ(answer.text, "25.175");
+}
+
+namespace {
+
+// Text that shows any chunk lost, doubled or out of order.
+std::string numbered_text(size_t size)
+{
+	std::string text;
+	for (size_t i = 0; text.size() < size; i++)
+		text += std::to_string(i) + ' ';
+	text.resize(size);
+	return text;
+}
+
+}  // namespace
+
+// An owner that sends a large selection in increments (INCR) gets it taken whole, up to 1 MiB;
+// a larger one is refused as no text and still drained to its end, so that the owner finishes,
+// and the next paste works.
+TEST_F(X11SelectionTest, LargePastesComeInIncrementsUpToOneMebibyte)
+{
+	const std::string display = XvfbEnvironment::DisplayName();
+	for (size_t size : {size_t(600 * 1024), kit::kMaxPastedText}) {
+		SCOPED_TRACE(size);
+		const std::string text = numbered_text(size);
+		SelectionOwner owner(display, "CLIPBOARD", text, 64 * 1024);
+		ASSERT_TRUE(owner.Owning());
+		SinkEvent answer = Paste(Selection::Clipboard);
+		EXPECT_TRUE(answer.flag);
+		EXPECT_TRUE(answer.text == text) << answer.text.size() << " bytes pasted";
+		EXPECT_TRUE(PumpUntil(*window, [&] { return owner.TransfersFinished() == 1; }));
+	}
+	{
+		SelectionOwner owner(display, "CLIPBOARD", numbered_text(kit::kMaxPastedText + 1),
+			64 * 1024);
+		SinkEvent answer = Paste(Selection::Clipboard);
+		EXPECT_FALSE(answer.flag);
+		EXPECT_EQ(answer.text, "");
+		EXPECT_TRUE(PumpUntil(*window, [&] { return owner.TransfersFinished() == 1; }))
+			<< "the refused transfer was left hanging";
+	}
+	SelectionOwner small(display, "CLIPBOARD", "78.750");
+	EXPECT_EQ(Paste(Selection::Clipboard).text, "78.750");
+}
+
+// A selection of the kit's that large reaches another client whole.
+TEST_F(X11SelectionTest, ALargeCopyIsServedWhole)
+{
+	const std::string text = numbered_text(kit::kMaxPastedText);
+	window->SetSelectionText(Selection::Clipboard, text);
+	std::optional<std::string> read = ReadWhilePumping("CLIPBOARD", "UTF8_STRING");
+	ASSERT_TRUE(read);
+	EXPECT_TRUE(*read == text) << read->size() << " bytes read";
 }

@@ -1,0 +1,22 @@
+// Which driver serves the real X server on $DISPLAY: Xwayland's screen belongs to the compositor
+// and is only read; any other server that can set modes is switched through RandR.
+#include "RandRDriver.h"
+#include "XConnection.h"
+#include "XwaylandDriver.h"
+#include "XwaylandSignals.h"
+
+#include "ScreenDrivers.h"
+
+namespace kit {
+
+std::unique_ptr<ScreenDriver> make_randr_driver()
+{
+	auto connection = std::make_unique<XConnection>(nullptr);
+	if (!connection->IsOpen())
+		return nullptr;
+	if (is_xwayland(read_server_signals(*connection)))
+		return std::make_unique<XwaylandDriver>(std::move(connection));
+	return RandRDriver::Open(std::move(connection));
+}
+
+}  // namespace kit
