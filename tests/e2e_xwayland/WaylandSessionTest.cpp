@@ -7,6 +7,8 @@
 #include <XSelectionClient.h>
 #include <XrandrReport.h>
 
+#include <OS.h>
+#include <Button.h>
 #include <TextControl.h>
 
 #include <cmath>
@@ -59,6 +61,12 @@ protected:
 		displayName = SwaySession::Display();
 		ProgramTest::SetUp();
 		ASSERT_TRUE(StartProgram());
+		// The compositor places the window where it likes: the model follows, so that the
+		// clicks meant for its controls land on the program's.
+		BRect placed = client->Frame(mainWindow);
+		model->Window()->Lock();
+		model->Window()->MoveTo(placed.left, placed.top);
+		model->Window()->Unlock();
 		before = read_xrandr();
 		ASSERT_EQ(before.width, 1024u) << before.text;
 		ASSERT_EQ(before.height, 768u) << before.text;
@@ -73,20 +81,20 @@ protected:
 		EXPECT_FALSE(std::filesystem::exists(kit::LoginMode().ModePath()));
 	}
 
-	// Where a point of the model's window is on the screen: the compositor places the window
-	// where it likes.
-	BPoint OnScreen(BPoint inModel) const
+	// The program's other window titled "Scanwright" (its alert), or None after the timeout.
+	Window WaitForAlert()
 	{
-		BRect placed = client->Frame(mainWindow);
-		BRect asked = model->Window()->Frame();
-		return inModel + BPoint(placed.left - asked.left, placed.top - asked.top);
-	}
-
-	void Click(BPoint inModel)
-	{
-		BPoint at = OnScreen(inModel);
-		input->Click(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
-		Settle();
+		bigtime_t deadline = system_time() + kit::testing::kXWaitTimeoutMs * 1000LL;
+		do {
+			for (Window window : client->Stacking()) {
+				std::vector<long> pid = client->Property32(window, "_NET_WM_PID");
+				if (window != mainWindow && client->Title(window) == "Scanwright"
+					&& pid.size() == 1 && pid[0] == program->Pid())
+					return window;
+			}
+			snooze(20'000);
+		} while (system_time() < deadline);
+		return None;
 	}
 
 	XrandrReport before;
@@ -94,11 +102,34 @@ protected:
 
 TEST_F(WaylandSession, CurrentIsTheSessionsMode)
 {
-	Click(model->Entry(model->Window()->mode_line_text));
+	ClickAt(model->Entry(model->Window()->mode_line_text));
 	input->Key("ctrl+a");
 	input->Key("ctrl+c");
 	Settle();
 	std::optional<std::string> copied = kit::testing::ReadSelection(displayName, "CLIPBOARD");
 	ASSERT_TRUE(copied.has_value()) << "nothing was copied";
 	EXPECT_EQ(*copied, mode_line_of(before.Current())) << before.text;
+}
+
+// Apply of a preset says why it cannot be: the alert instead of the question, its reason on
+// standard error too; OK ends it, and the screen never changed (checked in TearDown).
+TEST_F(WaylandSession, ApplyShowsTheRefusalAndChangesNothing)
+{
+	constexpr int kPreset640x480 = 2;
+	ChooseVideoMode(kPreset640x480);
+	BPoint apply = model->Middle(model->Window()->apply_button);
+	input->Click(static_cast<int>(std::lround(apply.x)), static_cast<int>(std::lround(apply.y)));
+	Window alert = WaitForAlert();
+	ASSERT_NE(alert, None) << "no alert after Apply: " << program->StandardError();
+	EXPECT_EQ(client->FindWindow(kQuestionTitle, program->Pid()), None);
+	EXPECT_NE(program->StandardError().find("This mode cannot be shown: this is a Wayland "
+		"session: the compositor sets the screen's modes, and no Wayland interface takes exact "
+		"timings"), std::string::npos) << program->StandardError();
+	XrandrReport during = read_xrandr();
+	EXPECT_EQ(summarize(during), summarize(before)) << during.text;
+
+	ASSERT_TRUE(Settle(alert));
+	input->Key("Return");
+	EXPECT_TRUE(client->WaitUntilGone(alert)) << "OK did not end the alert";
+	EXPECT_TRUE(Settle());
 }

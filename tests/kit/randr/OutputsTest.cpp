@@ -4,12 +4,17 @@
 // it is, on a screen as large as both.
 #include "RandRTestSupport.h"
 
+#include <ProgramProcess.h>
+
 #include <Screen.h>
 #include <Window.h>
 #include <x11/LoginMode.h>
+#include <x11/ModeLine.h>
 
 #include <csignal>
 #include <filesystem>
+#include <sstream>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -175,6 +180,44 @@ TEST_F(TwoOutputs, TheGuardRestoresTheOutputItGuards)
 	report = read_xrandr();
 	EXPECT_TRUE(shows(report, "DUMMY0 connected primary 1024x768+0+0")) << report.text;
 	EXPECT_TRUE(report.Named("scanwright-").empty()) << report.text;
+}
+
+// scanwright-screen prints every connected output: its place, whether it is primary, its mode,
+// and the modes it offers with the one it shows marked.
+TEST_F(TwoOutputs, TheScreenCommandPrintsEveryOutput)
+{
+	kit::testing::CommandResult run = kit::testing::RunCommand(
+		built_command("scanwright-screen"), {}, {});
+	ASSERT_EQ(run.status, 0) << run.error;
+	std::vector<std::string> lines;
+	std::istringstream text(run.output);
+	for (std::string line; std::getline(text, line);)
+		lines.push_back(line);
+
+	std::string panel = "\"1024x768\" " + kit::format_mode_line(StartMode().timing) + " (";
+	auto find = [&](const std::string& start) {
+		for (size_t i = 0; i < lines.size(); i++) {
+			if (lines[i].rfind(start, 0) == 0)
+				return i;
+		}
+		return lines.size();
+	};
+	size_t first = find("DUMMY0 ");
+	size_t second = find("DUMMY1 ");
+	ASSERT_LT(first, lines.size()) << run.output;
+	ASSERT_LT(second, lines.size()) << run.output;
+	EXPECT_EQ(lines[first], "DUMMY0 (primary) at 0,0");
+	EXPECT_EQ(lines[first + 1].rfind("  current: " + panel, 0), 0u) << lines[first + 1];
+	EXPECT_EQ(lines[first + 2], "  offers:");
+	EXPECT_EQ(lines[second], "DUMMY1 at 1024,0");
+	EXPECT_EQ(lines[second + 1].rfind("  current: \"800x600\" ", 0), 0u) << lines[second + 1];
+	size_t shown = find("    " + panel);
+	ASSERT_LT(shown, second) << run.output;
+	EXPECT_NE(lines[shown].find(") current"), std::string::npos) << lines[shown];
+	size_t marked = 0;
+	for (size_t i = second; i < lines.size(); i++)
+		marked += lines[i].find(") current") != std::string::npos ? 1 : 0;
+	EXPECT_EQ(marked, 1u) << run.output;
 }
 
 }  // namespace

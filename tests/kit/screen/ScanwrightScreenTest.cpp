@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -160,6 +161,35 @@ TEST_F(ScanwrightScreenTest, ResetDoesWhatABootDoes)
 	EXPECT_EQ(run_tool({}).out, run.out);
 }
 
+// The mode kept for login and its autostart entry go, and so does workspace 0's boot-time mode,
+// its current mode staying; a second run finds nothing left to forget.
+TEST_F(ScanwrightScreenTest, ForgetLoginModeSaysWhatWent)
+{
+	const std::string config = getenv("XDG_CONFIG_HOME");
+	const std::string kept = config + "/scanwright-login-mode";
+	const std::string autostart = config + "/autostart/scanwright-login-mode.desktop";
+	std::filesystem::create_directories(config + "/autostart");
+	std::ofstream(kept) << "mode 31.500 640 656 720 840 480 481 484 500 +HSync +VSync\n";
+	std::ofstream(autostart) << "[Desktop Entry]\n";
+
+	ToolRun run = run_tool({"forget-login-mode"});
+	EXPECT_EQ(run.exitStatus, 0) << run.err;
+	EXPECT_EQ(run.out, "removed " + kept + "\nremoved " + autostart + "\n"
+		"removed the boot-time modes of 1 workspace of the virtual screen\n");
+	EXPECT_FALSE(std::filesystem::exists(kept));
+	EXPECT_FALSE(std::filesystem::exists(autostart));
+	kit::VirtualScreenDriver::Snapshot screen = ScratchEnvironment::VirtualScreen();
+	ASSERT_EQ(screen.workspaces.size(), 3u);
+	EXPECT_FALSE(screen.workspaces[0].bootSet);
+	EXPECT_EQ(screen.workspaces[0].boot, kit::vesa_1024x768_75());
+	EXPECT_EQ(screen.workspaces[0].current, scratch_mode_800x600());
+	EXPECT_EQ(screen.active, 1);
+
+	run = run_tool({"--virtual", "forget-login-mode"});
+	EXPECT_EQ(run.exitStatus, 0) << run.err;
+	EXPECT_EQ(run.out, "no mode was kept for login\n");
+}
+
 TEST_F(ScanwrightScreenTest, HelpAndBadArguments)
 {
 	ToolRun help = run_tool({"--help"});
@@ -168,7 +198,8 @@ TEST_F(ScanwrightScreenTest, HelpAndBadArguments)
 	EXPECT_NE(help.out.find("--reset"), std::string::npos);
 
 	for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-			{"--frobnicate"}, {"reset"}, {"-r"}, {"--reset", "--help"}}) {
+			{"--frobnicate"}, {"reset"}, {"-r"}, {"--reset", "--help"},
+			{"--virtual", "--randr"}, {"forget-login-mode", "now"}}) {
 		SCOPED_TRACE(arguments[0]);
 		ToolRun run = run_tool(arguments);
 		EXPECT_EQ(run.exitStatus, 2);

@@ -51,8 +51,9 @@ BRect alert_frame(size_t lineCount)
 {
 	const float height = kMargin + lineCount * kLineHeight + kMargin + kButtonHeight + kMargin;
 	BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
-	const float left = std::max(0.0f, (screen.Width() - kWidth) / 2);
-	const float top = std::max(0.0f, (screen.Height() - height) / 2);
+	// The screen's frame is the output the main window is on, which need not begin at (0, 0).
+	const float left = screen.left + std::max(0.0f, (screen.Width() - kWidth) / 2);
+	const float top = screen.top + std::max(0.0f, (screen.Height() - height) / 2);
 	return BRect(left, top, left + kWidth, top + height);
 }
 

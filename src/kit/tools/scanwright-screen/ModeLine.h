@@ -15,3 +15,6 @@ std::string format_mode_line(const display_mode& mode);
 // an interlaced mode is its field rate, that of a double-scanned one half the frame rate; a zero total gives a rate of 0. An unknown colour space
 // shows as its code.
 std::string format_mode_rates(const display_mode& mode);
+
+// The refresh rates alone, as format_mode_rates gives them: "(60.02 kHz, 75.03 Hz)".
+std::string format_timing_rates(const display_timing& timing);

@@ -1,18 +1,27 @@
-// scanwright-screen: prints the virtual screen, or resets it as a reboot would; at login it sets
-// the mode kept for the X screen.
+// scanwright-screen: prints the screen the program would use (every output of the X screen, or
+// the virtual screen's workspaces), resets the virtual screen as a reboot would, forgets the
+// modes kept for the next login; at login it sets the mode kept for the X screen.
 //
-// Options are a table: each has its name, its help text and what it runs. With no option the
-// screen is printed.
+// Commands and options are a table: each has its name, its help text and what it runs. With
+// none the screen is printed. --virtual or --randr first chooses the screen, as
+// SCANWRIGHT_SCREEN does.
 #include "ModeLine.h"
 
 #include <Screen.h>
 #include <ScreenDriver.h>
 #include <x11/LoginMode.h>
+#include <x11/ModeLine.h>
+#include <x11/RandROutputs.h>
+#include <x11/X11Connection.h>
 #include <headless/VirtualScreenDriver.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -27,7 +36,47 @@ kit::VirtualScreenDriver& virtual_screen()
 	return driver;
 }
 
-int print_screen()
+// Whether the screen the program would use is the real X screen (Xwayland's included).
+bool real_screen()
+{
+	std::string_view driver = kit::screen_driver().Name();
+	return driver == "randr" || driver == "xwayland";
+}
+
+// "DUMMY0 (primary) at 1024,0", then its mode and every mode it offers as mode lines.
+int print_outputs()
+{
+	std::vector<kit::OutputReport> outputs;
+	std::string error;
+	std::unique_ptr<kit::X11Connection> connection = kit::X11Connection::Open(nullptr, &error);
+	if (connection == nullptr
+		|| kit::read_output_reports(*connection, &outputs, &error) != B_OK) {
+		fprintf(stderr, "scanwright-screen: %s\n", error.c_str());
+		return kExitFailure;
+	}
+	for (const kit::OutputReport& output : outputs) {
+		printf("%s%s", output.name.c_str(), output.primary ? " (primary)" : "");
+		if (output.on) {
+			printf(" at %d,%d\n", output.x, output.y);
+			display_mode shown;
+			shown.timing = output.current;
+			printf("  current: %s %s\n", format_mode_line(shown).c_str(),
+				format_timing_rates(output.current).c_str());
+		} else {
+			printf(" off\n");
+		}
+		printf("  offers:\n");
+		for (const kit::OfferedMode& mode : output.modes) {
+			printf("    \"%s\" %s %s%s%s\n", mode.name.c_str(),
+				kit::format_mode_line(mode.timing).c_str(),
+				format_timing_rates(mode.timing).c_str(), mode.current ? " current" : "",
+				mode.preferred ? " preferred" : "");
+		}
+	}
+	return 0;
+}
+
+int print_virtual_screen()
 {
 	kit::VirtualScreenDriver::Snapshot screen;
 	if (virtual_screen().Read(&screen) != B_OK) {
@@ -45,13 +94,71 @@ int print_screen()
 	return 0;
 }
 
+int print_screen()
+{
+	if (real_screen())
+		return print_outputs();
+	// Asked for the real screen, the virtual one is no answer.
+	const char* chosen = getenv("SCANWRIGHT_SCREEN");
+	if (chosen != nullptr && strcmp(chosen, "randr") == 0) {
+		fprintf(stderr, "scanwright-screen: the real X screen cannot be read\n");
+		return kExitFailure;
+	}
+	return print_virtual_screen();
+}
+
 int reset_screen()
 {
 	if (virtual_screen().Reset() != B_OK) {
 		fprintf(stderr, "scanwright-screen: cannot reset the virtual screen\n");
 		return kExitFailure;
 	}
-	return print_screen();
+	return print_virtual_screen();
+}
+
+// Removes the mode kept for login on the X screen and its autostart entry, and on the virtual
+// screen its boot-time modes, saying what went.
+int forget_login_mode()
+{
+	kit::LoginMode login;
+	bool removedAny = false;
+	for (const std::string& path : {login.ModePath(), login.AutostartPath()}) {
+		std::error_code error;
+		if (path.empty() || !std::filesystem::remove(path, error)) {
+			if (error) {
+				fprintf(stderr, "scanwright-screen: cannot remove %s: %s\n", path.c_str(),
+					error.message().c_str());
+				return kExitFailure;
+			}
+			continue;
+		}
+		printf("removed %s\n", path.c_str());
+		removedAny = true;
+	}
+	if (!real_screen()) {
+		kit::VirtualScreenDriver::Snapshot screen;
+		if (virtual_screen().Read(&screen) != B_OK) {
+			fprintf(stderr, "scanwright-screen: cannot read the virtual screen\n");
+			return kExitFailure;
+		}
+		int32 kept = 0;
+		for (kit::VirtualScreenDriver::Workspace& workspace : screen.workspaces) {
+			kept += workspace.bootSet ? 1 : 0;
+			workspace.bootSet = false;
+		}
+		if (kept > 0) {
+			if (virtual_screen().Replace(screen) != B_OK) {
+				fprintf(stderr, "scanwright-screen: cannot change the virtual screen\n");
+				return kExitFailure;
+			}
+			printf("removed the boot-time modes of %d workspace%s of the virtual screen\n",
+				kept, kept == 1 ? "" : "s");
+			removedAny = true;
+		}
+	}
+	if (!removedAny)
+		printf("no mode was kept for login\n");
+	return 0;
 }
 
 // Sets the mode that "Keep across reboots" kept for the X screen, through the randr driver.
@@ -98,25 +205,32 @@ constexpr Option kOptions[] = {
 		"active, as a reboot does; then print the screen", reset_screen},
 	{"--apply-boot", "set the X screen to the mode kept with \"Keep across reboots\"\n"
 		"(the autostart entry runs this at login)", apply_boot_mode},
+	{"forget-login-mode", "remove the mode kept for login and its autostart entry (and\n"
+		"the virtual screen's boot-time modes), saying what went", forget_login_mode},
 	{"--help", "print this help", print_help},
 };
 
 int print_help()
 {
-	printf("Usage: scanwright-screen [OPTION]\n"
-		"Prints the virtual screen: for each workspace its current and its boot-time mode as an\n"
-		"X11 mode line, with the refresh rates and the colour space. The active workspace is\n"
-		"marked \"(active)\"; a boot-time mode never made with \"Keep across reboots\" is marked\n"
-		"\"built-in\".\n\n");
-	// Each option's name in a column of its own, its help text lined up beside it.
-	const std::string indent(15, ' ');
+	printf("Usage: scanwright-screen [--virtual | --randr] [COMMAND | OPTION]\n"
+		"Prints the screen Scanwright would use. On the real X screen: every connected output,\n"
+		"its place, whether it is primary, its current mode as an X11 mode line with the line\n"
+		"and frame rates, and the modes it offers, marked \"current\" and \"preferred\". On the\n"
+		"virtual screen: for each workspace its current and its boot-time mode, with the rates\n"
+		"and the colour space; the active workspace is marked \"(active)\", a boot-time mode\n"
+		"never made with \"Keep across reboots\" \"built-in\".\n\n"
+		"  --virtual, --randr  choose the screen, as SCANWRIGHT_SCREEN does\n");
+	// Each name in a column of its own, its help text lined up beside it.
+	const std::string indent(22, ' ');
 	for (const Option& option : kOptions) {
 		std::string help = option.help;
 		for (size_t newline = help.find('\n'); newline != std::string::npos;
 				newline = help.find('\n', newline + 1))
 			help.insert(newline + 1, indent);
-		printf("  %-12s %s\n", option.name, help.c_str());
+		printf("  %-19s %s\n", option.name, help.c_str());
 	}
+	printf("\nExit status: 0 on success, 1 when the screen refused or could not be read, 2 for\n"
+		"a usage error.\n");
 	return 0;
 }
 
@@ -130,13 +244,19 @@ int usage_error(const std::string& message)
 
 int main(int argc, char** argv)
 {
-	if (argc == 1)
+	std::vector<std::string> arguments(argv + 1, argv + argc);
+	if (!arguments.empty() && (arguments[0] == "--virtual" || arguments[0] == "--randr")) {
+		// Before the first use of the screen, which chooses the driver once.
+		setenv("SCANWRIGHT_SCREEN", arguments[0].c_str() + 2, 1);
+		arguments.erase(arguments.begin());
+	}
+	if (arguments.empty())
 		return print_screen();
-	if (argc > 2)
-		return usage_error("one option at most, not also \"" + std::string(argv[2]) + "\"");
+	if (arguments.size() > 1)
+		return usage_error("one command or option at most, not also \"" + arguments[1] + "\"");
 	for (const Option& option : kOptions) {
-		if (strcmp(argv[1], option.name) == 0)
+		if (arguments[0] == option.name)
 			return option.run();
 	}
-	return usage_error("unknown option \"" + std::string(argv[1]) + "\"");
+	return usage_error("unknown option \"" + arguments[0] + "\"");
 }
