@@ -2,8 +2,8 @@
 
 #include "RandRModes.h"
 #include "OutputChoice.h"
-#include "XConnection.h"
-#include "XErrorTrap.h"
+#include "X11Connection.h"
+#include "X11ErrorTrap.h"
 #include "XwaylandSignals.h"
 
 #include "WindowPlaces.h"
@@ -126,13 +126,13 @@ struct RandRScreen::Snapshot {
 	Size screen;
 };
 
-RandRScreen::RandRScreen(XConnection& connection)
+RandRScreen::RandRScreen(X11Connection& connection)
 	:
 	fConnection(connection)
 {
 	if (!fConnection.IsOpen())
 		return;
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	int eventBase = 0;
 	int errorBase = 0;
 	int major = 0;
@@ -141,6 +141,13 @@ RandRScreen::RandRScreen(XConnection& connection)
 		&& XRRQueryVersion(display, &major, &minor)) {
 		fHasRandR = major > 1 || (major == 1 && minor >= 2);
 		fHasCurrentResources = major > 1 || (major == 1 && minor >= 3);
+		fEventBase = eventBase;
+	}
+	// A change of the screen by anyone tells us, so that the mode read last can be kept until
+	// then: reading it takes five round trips or more, and start-up alone asks four times.
+	if (fHasRandR) {
+		XRRSelectInput(display, fConnection.Root(),
+			RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
 	}
 
 	int screen = DefaultScreen(display);
@@ -158,22 +165,34 @@ bool RandRScreen::CanSetModes()
 {
 	if (!fHasRandR || is_xwayland(read_server_signals(fConnection)))
 		return false;
-	Snapshot state;
-	if (Read(state) != B_OK)
+	display_mode mode;
+	if (CurrentMode(&mode) != B_OK)
 		return false;
-	return state.mode->dotClock > 0 && state.mode->hTotal > 0 && state.mode->vTotal > 0;
+	return mode.timing.pixel_clock > 0 && mode.timing.h_total > 0 && mode.timing.v_total > 0;
 }
 
 status_t RandRScreen::GetMode(display_mode* mode)
 {
 	if (mode == nullptr)
 		return B_BAD_VALUE;
+	return CurrentMode(mode);
+}
+
+status_t RandRScreen::CurrentMode(display_mode* mode)
+{
+	const std::optional<BRect> windowFrame = main_window_frame();
+	if (ChangeReported() || fModeOutputName != fOutputName || fModeWindowFrame != windowFrame)
+		fMode.reset();
+	if (fMode) {
+		*mode = *fMode;
+		return B_OK;
+	}
 	Snapshot state;
 	status_t status = Read(state);
 	if (status != B_OK)
 		return status;
 
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	display_mode result;
 	result.timing = timing_of(*state.mode);
 	result.space = space_of_depth(DefaultDepth(display, DefaultScreen(display)));
@@ -181,8 +200,28 @@ status_t RandRScreen::GetMode(display_mode* mode)
 	result.virtual_height = static_cast<uint16>(std::min(state.screen.height, 65535u));
 	result.h_display_start = static_cast<uint16>(std::clamp(state.crtcInfo->x, 0, 65535));
 	result.v_display_start = static_cast<uint16>(std::clamp(state.crtcInfo->y, 0, 65535));
+	fMode = result;
+	fModeOutputName = fOutputName;
+	fModeWindowFrame = windowFrame;
 	*mode = result;
 	return B_OK;
+}
+
+// One round trip: every change the server made before it answers has its event queued ahead of
+// the answer, so a mode kept past this check is the mode on screen now. Nothing else reads this
+// connection's RandR events; they are taken off here.
+bool RandRScreen::ChangeReported()
+{
+	if (!fConnection.IsOpen() || !fHasRandR)
+		return true;
+	Display* display = fConnection.Get();
+	XSync(display, False);
+	bool changed = false;
+	XEvent event;
+	while (XCheckTypedEvent(display, fEventBase + RRScreenChangeNotify, &event)
+		|| XCheckTypedEvent(display, fEventBase + RRNotify, &event))
+		changed = true;
+	return changed;
 }
 
 status_t RandRScreen::GetFrame(BRect* frame)
@@ -203,7 +242,8 @@ status_t RandRScreen::SetMode(const display_timing& timing)
 	if (!fConnection.IsOpen() || !fHasRandR)
 		return Fail(B_ERROR, "no X server with RandR 1.2 or later");
 	fLastError.clear();
-	ServerGrab grab(fConnection.XDisplay());
+	fMode.reset();
+	ServerGrab grab(fConnection.Get());
 
 	Snapshot state;
 	status_t status = Read(state);
@@ -233,9 +273,9 @@ status_t RandRScreen::Read(Snapshot& state, RROutput only)
 {
 	if (!fConnection.IsOpen() || !fHasRandR)
 		return Fail(B_ERROR, "no X server with RandR 1.2 or later");
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	Window root = fConnection.Root();
-	XErrorTrap trap(display);
+	X11ErrorTrap trap(display);
 
 	state = Snapshot();
 	state.resources.reset(fHasCurrentResources ? XRRGetScreenResourcesCurrent(display, root)
@@ -300,7 +340,7 @@ status_t RandRScreen::Read(Snapshot& state, RROutput only)
 // before the first reply is read: two round trips for the walk.
 RROutput RandRScreen::MeantOutput(const XRRScreenResources& resources, RROutput primary)
 {
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	xcb_connection_t* connection = XGetXCBConnection(display);
 	std::vector<xcb_randr_get_output_info_cookie_t> cookies;
 	cookies.reserve(static_cast<size_t>(resources.noutput));
@@ -363,7 +403,7 @@ status_t RandRScreen::CurrentOutput(std::string* name)
 RandRScreen::Size RandRScreen::ScreenSizeFor(const Snapshot& state,
 	const display_timing& timing) const
 {
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	const XRRScreenResources& resources = *state.resources;
 	RRCrtc ours = state.outputInfo->crtc;
 
@@ -378,7 +418,7 @@ RandRScreen::Size RandRScreen::ScreenSizeFor(const Snapshot& state,
 
 	// One round trip for the whole walk (read_crtcs): a CRTC that cannot be read answers with an
 	// error instead of its reply, and is skipped.
-	XErrorTrap trap(display);
+	X11ErrorTrap trap(display);
 	for (const CrtcPlace& crtc : read_crtcs(display, resources, ours)) {
 		if (!crtc.read || crtc.mode == None)
 			continue;
@@ -394,8 +434,8 @@ status_t RandRScreen::CheckScreenSize(Size size)
 	int minHeight = 0;
 	int maxWidth = 0;
 	int maxHeight = 0;
-	Display* display = fConnection.XDisplay();
-	XErrorTrap trap(display);
+	Display* display = fConnection.Get();
+	X11ErrorTrap trap(display);
 	Status got = XRRGetScreenSizeRange(display, fConnection.Root(), &minWidth, &minHeight,
 		&maxWidth, &maxHeight);
 	if (trap.Sync() != B_OK || !got)
@@ -414,7 +454,7 @@ status_t RandRScreen::CheckScreenSize(Size size)
 status_t RandRScreen::FindOrCreateMode(const Snapshot& state, const display_timing& timing,
 	RRMode* mode)
 {
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	const XRRScreenResources& resources = *state.resources;
 	const XRROutputInfo& output = *state.outputInfo;
 
@@ -426,7 +466,7 @@ status_t RandRScreen::FindOrCreateMode(const Snapshot& state, const display_timi
 		}
 	}
 
-	XErrorTrap trap(display);
+	X11ErrorTrap trap(display);
 	for (int i = 0; i < resources.nmode; i++) {
 		if (!same_timing(resources.modes[i], timing))
 			continue;
@@ -483,8 +523,8 @@ status_t RandRScreen::FreeModeName(const Snapshot& state, const display_timing& 
 		}
 		bool shown = false;
 		for (int i = 0; i < resources.ncrtc && !shown; i++) {
-			XErrorTrap trap(fConnection.XDisplay());
-			CrtcInfo crtc(XRRGetCrtcInfo(fConnection.XDisplay(), state.resources.get(),
+			X11ErrorTrap trap(fConnection.Get());
+			CrtcInfo crtc(XRRGetCrtcInfo(fConnection.Get(), state.resources.get(),
 				resources.crtcs[i]));
 			shown = trap.Sync() == B_OK && crtc != nullptr && crtc->mode == taken->id;
 		}
@@ -553,10 +593,10 @@ status_t RandRScreen::Switch(const Snapshot& state, RRMode mode, Size target)
 
 status_t RandRScreen::SetScreenSize(Size size)
 {
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	int mmWidth = static_cast<int>(std::lround(size.width * fMillimetresPerPixelX));
 	int mmHeight = static_cast<int>(std::lround(size.height * fMillimetresPerPixelY));
-	XErrorTrap trap(display);
+	X11ErrorTrap trap(display);
 	XRRSetScreenSize(display, fConnection.Root(), static_cast<int>(size.width),
 		static_cast<int>(size.height), mmWidth, mmHeight);
 	status_t status = trap.Sync();
@@ -573,9 +613,9 @@ status_t RandRScreen::SetScreenSize(Size size)
 
 status_t RandRScreen::SetCrtcMode(const Snapshot& state, RRMode mode)
 {
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	const XRRCrtcInfo& crtc = *state.crtcInfo;
-	XErrorTrap trap(display);
+	X11ErrorTrap trap(display);
 	Status result = XRRSetCrtcConfig(display, state.resources.get(), state.outputInfo->crtc,
 		CurrentTime, crtc.x, crtc.y, mode, crtc.rotation, crtc.outputs, crtc.noutput);
 	status_t status = trap.Sync();
@@ -588,9 +628,9 @@ status_t RandRScreen::SetCrtcMode(const Snapshot& state, RRMode mode)
 
 status_t RandRScreen::RemoveMode(const Snapshot& state, RRMode mode)
 {
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	const XRRScreenResources& resources = *state.resources;
-	XErrorTrap trap(display);
+	X11ErrorTrap trap(display);
 	for (int i = 0; i < resources.noutput; i++) {
 		OutputInfo output(XRRGetOutputInfo(display, state.resources.get(), resources.outputs[i]));
 		if (output == nullptr)
@@ -612,14 +652,14 @@ status_t RandRScreen::DeleteUnusedModes()
 	status_t status = Read(state);
 	if (status != B_OK)
 		return status;
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	const XRRScreenResources& resources = *state.resources;
 
 	// One round trip for the whole walk (read_crtcs): a CRTC that cannot be read answers with an
 	// error instead of its reply.
 	std::set<RRMode> shown;
 	{
-		XErrorTrap trap(display);
+		X11ErrorTrap trap(display);
 		for (const CrtcPlace& crtc : read_crtcs(display, resources)) {
 			if (!crtc.read)
 				return Fail(B_ERROR, "cannot read the screen's CRTCs");

@@ -8,15 +8,16 @@
 
 #include <X11/extensions/Xrandr.h>
 
+#include <optional>
 #include <string>
 
 namespace kit {
 
-class XConnection;
+class X11Connection;
 
 class RandRScreen {
 public:
-	explicit RandRScreen(XConnection& connection);
+	explicit RandRScreen(X11Connection& connection);
 
 	// RandR 1.2 or later and an output that shows a mode with real timings. Xvfb's modes have no
 	// timings and cannot be replaced; Xwayland only pretends to switch.
@@ -40,6 +41,9 @@ public:
 	status_t CurrentOutput(std::string* name);
 	// Why the last failing call failed, for a message.
 	const std::string& LastError() const { return fLastError; }
+	// Forgets the mode read last. For whoever took events off the connection that RandR's
+	// change events may have been among.
+	void ForgetMode() { fMode.reset(); }
 
 private:
 	struct Snapshot;
@@ -51,6 +55,10 @@ private:
 
 	// The output that shows the screen to the user, or `only` when that one is given.
 	status_t Read(Snapshot& state, RROutput only = None);
+	// The mode GetMode gives, read once and kept until RandR reports a change or the output it
+	// was read for may be another (UseOutput, or the main window moved).
+	status_t CurrentMode(display_mode* mode);
+	bool ChangeReported();
 	RROutput MeantOutput(const XRRScreenResources& resources, RROutput primary);
 	Size ScreenSizeFor(const Snapshot& state, const display_timing& timing) const;
 	status_t CheckScreenSize(Size size);
@@ -64,7 +72,7 @@ private:
 	status_t DeleteUnusedModes();
 	status_t Fail(status_t status, const std::string& what);
 
-	XConnection& fConnection;
+	X11Connection& fConnection;
 	bool fHasRandR = false;
 	bool fHasCurrentResources = false;
 	// Millimetres per pixel when the connection was opened: a new screen size keeps the dots per
@@ -73,6 +81,11 @@ private:
 	double fMillimetresPerPixelY = 0;
 	std::string fOutputName;
 	std::string fLastError;
+	int fEventBase = 0;
+	// The mode read last, and what chose its output.
+	std::optional<display_mode> fMode;
+	std::string fModeOutputName;
+	std::optional<BRect> fModeWindowFrame;
 };
 
 }  // namespace kit
