@@ -14,9 +14,11 @@
 #include <Path.h>
 #include <TimingFlags.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "TerminalQuestion.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
+#include <cstdint>
 #include <string>
 
 #include <poll.h>
