@@ -190,6 +190,69 @@ TEST_F(ScanwrightScreenTest, ForgetLoginModeSaysWhatWent)
 	EXPECT_EQ(run.out, "no mode was kept for login\n");
 }
 
+// What Debian's cvt (the xcvt package) prints for `arguments`.
+std::string debian_cvt(const std::string& arguments)
+{
+	std::string text;
+	FILE* pipe = popen(("cvt " + arguments + " 2>&1").c_str(), "r");
+	if (pipe == nullptr)
+		return text;
+	char buffer[512];
+	while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+		text += buffer;
+	pclose(pipe);
+	return text;
+}
+
+// Byte for byte what cvt prints: standard and other rates, the aspect ratio's letter, widths
+// that are no multiple of 8 (and the 1366 that 1360 gives), reduced blanking.
+TEST(ScanwrightScreenCvt, PrintsWhatCvtPrints)
+{
+	struct {
+		std::vector<std::string> ours;
+		const char* theirs;
+	} cases[] = {
+		{{"cvt", "1920", "1080"}, "1920 1080"},
+		{{"cvt", "1024", "768", "75"}, "1024 768 75"},
+		{{"cvt", "1280", "1024", "85"}, "1280 1024 85"},
+		{{"cvt", "1280", "800", "50"}, "1280 800 50"},
+		{{"cvt", "640", "480", "72"}, "640 480 72"},
+		{{"cvt", "1366", "768", "60"}, "1366 768 60"},
+		{{"cvt", "1360", "768", "60"}, "1360 768 60"},
+		{{"cvt", "333", "222", "61.7"}, "333 222 61.7"},
+		{{"cvt", "2560", "1440", "144"}, "2560 1440 144"},
+		{{"cvt", "1920", "1080", "--reduced"}, "-r 1920 1080"},
+		{{"cvt", "1366", "768", "--reduced"}, "-r 1366 768"},
+		{{"cvt", "2560", "1600", "120", "--reduced"}, "-r 2560 1600 120"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.theirs);
+		ToolRun run = run_tool(c.ours);
+		EXPECT_EQ(run.exitStatus, 0) << run.err;
+		EXPECT_EQ(run.out, debian_cvt(c.theirs));
+	}
+}
+
+TEST(ScanwrightScreenCvt, RefusesWhatHasNoMode)
+{
+	for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+			{"cvt", "1920", "1080", "50", "--reduced"}, {"cvt", "1", "1"}}) {
+		SCOPED_TRACE(arguments[2]);
+		ToolRun run = run_tool(arguments);
+		EXPECT_EQ(run.exitStatus, 1);
+		EXPECT_EQ(run.out, "");
+		EXPECT_EQ(run.err.rfind("scanwright-screen: ", 0), 0u) << run.err;
+	}
+	for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+			{"cvt"}, {"cvt", "1920"}, {"cvt", "1920", "0"}, {"cvt", "wide", "1080"},
+			{"cvt", "1920", "1080", "-60"}, {"cvt", "1920", "1080", "60", "75"}}) {
+		SCOPED_TRACE(arguments.size());
+		ToolRun run = run_tool(arguments);
+		EXPECT_EQ(run.exitStatus, 2);
+		EXPECT_EQ(run.out, "");
+	}
+}
+
 TEST_F(ScanwrightScreenTest, HelpAndBadArguments)
 {
 	ToolRun help = run_tool({"--help"});

@@ -6,6 +6,7 @@
 // none the screen is printed. --virtual or --randr first chooses the screen, as
 // SCANWRIGHT_SCREEN does.
 #include "ModeLine.h"
+#include "StandardModeLines.h"
 
 #include <Screen.h>
 #include <ScreenDriver.h>
@@ -15,6 +16,7 @@
 #include <x11/XConnection.h>
 #include <headless/VirtualScreenDriver.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -191,12 +193,82 @@ int apply_boot_mode()
 	return 0;
 }
 
+int usage_error(const std::string& message);
+
+// A whole number above 0 that a display_mode can hold, from an argument.
+bool parse_size(const std::string& text, int32* value)
+{
+	char* end = nullptr;
+	errno = 0;
+	long parsed = strtol(text.c_str(), &end, 10);
+	if (errno != 0 || end == text.c_str() || *end != '\0' || parsed < 1 || parsed > 65535)
+		return false;
+	*value = static_cast<int32>(parsed);
+	return true;
+}
+
+bool parse_rate(const std::string& text, double* value)
+{
+	char* end = nullptr;
+	errno = 0;
+	double parsed = strtod(text.c_str(), &end);
+	if (errno != 0 || end == text.c_str() || *end != '\0' || !(parsed > 0) || parsed > 1e6)
+		return false;
+	*value = parsed;
+	return true;
+}
+
+int print_standard_mode(const standard_mode_text& mode)
+{
+	if (mode.status != B_OK) {
+		fprintf(stderr, "scanwright-screen: %s\n", mode.refusal.c_str());
+		return kExitFailure;
+	}
+	fputs(mode.text.c_str(), stdout);
+	return 0;
+}
+
+// cvt W H [RATE] [--reduced]: the rate is 60 Hz when not given, as for `cvt`.
+int print_cvt(const std::vector<std::string>& arguments)
+{
+	std::vector<std::string> numbers;
+	bool reduced = false;
+	for (const std::string& argument : arguments) {
+		if (argument == "--reduced")
+			reduced = true;
+		else
+			numbers.push_back(argument);
+	}
+	int32 width = 0;
+	int32 height = 0;
+	double refresh = 60;
+	if (numbers.size() < 2 || numbers.size() > 3 || !parse_size(numbers[0], &width)
+		|| !parse_size(numbers[1], &height)
+		|| (numbers.size() == 3 && !parse_rate(numbers[2], &refresh)))
+		return usage_error("cvt takes a width, a height, a refresh rate if not 60 Hz, and "
+			"--reduced for reduced blanking");
+	return print_standard_mode(cvt_text(width, height, refresh, reduced));
+}
+
 int print_help();
 
 struct Option {
 	const char* name;
 	const char* help;
 	int (*run)();
+};
+
+// Commands that take arguments of their own.
+struct Command {
+	const char* name;
+	const char* synopsis;
+	const char* help;
+	int (*run)(const std::vector<std::string>& arguments);
+};
+
+constexpr Command kCommands[] = {
+	{"cvt", "cvt W H [RATE] [--reduced]", "print the CVT mode line for a size and rate\n"
+		"(60 Hz unless given), as Debian's cvt prints it", print_cvt},
 };
 
 constexpr Option kOptions[] = {
@@ -221,13 +293,20 @@ int print_help()
 		"  --virtual, --randr  choose the screen, as SCANWRIGHT_SCREEN does\n");
 	// Each name in a column of its own, its help text lined up beside it.
 	const std::string indent(22, ' ');
-	for (const Option& option : kOptions) {
-		std::string help = option.help;
+	auto print_entry = [&indent](const char* name, const char* text) {
+		std::string help = text;
 		for (size_t newline = help.find('\n'); newline != std::string::npos;
 				newline = help.find('\n', newline + 1))
 			help.insert(newline + 1, indent);
-		printf("  %-19s %s\n", option.name, help.c_str());
-	}
+		if (strlen(name) > 19)
+			printf("  %s\n%s%s\n", name, indent.c_str(), help.c_str());
+		else
+			printf("  %-19s %s\n", name, help.c_str());
+	};
+	for (const Option& option : kOptions)
+		print_entry(option.name, option.help);
+	for (const Command& command : kCommands)
+		print_entry(command.synopsis, command.help);
 	printf("\nExit status: 0 on success, 1 when the screen refused or could not be read, 2 for\n"
 		"a usage error.\n");
 	return 0;
@@ -251,6 +330,10 @@ int main(int argc, char** argv)
 	}
 	if (arguments.empty())
 		return print_screen();
+	for (const Command& command : kCommands) {
+		if (arguments[0] == command.name)
+			return command.run({arguments.begin() + 1, arguments.end()});
+	}
 	if (arguments.size() > 1)
 		return usage_error("one command or option at most, not also \"" + arguments[1] + "\"");
 	for (const Option& option : kOptions) {
