@@ -220,4 +220,21 @@ TEST_F(TwoOutputs, TheScreenCommandPrintsEveryOutput)
 	EXPECT_EQ(marked, 1u) << run.output;
 }
 
+// scanwright-screen try --output tries the mode on the output named, wherever the primary is.
+TEST_F(TwoOutputs, TheScreenCommandTriesOnTheOutputNamed)
+{
+	kit::testing::CommandResult run = kit::testing::RunCommand(
+		built_command("scanwright-screen"), {"try", "31.500", "640", "656", "720", "840", "480",
+			"481", "484", "500", "--output", "DUMMY1", "--yes"}, {});
+	ASSERT_EQ(run.status, 0) << run.error;
+	XrandrReport report = read_xrandr();
+	EXPECT_TRUE(shows(report, "DUMMY0 connected primary 1024x768+0+0")) << report.text;
+	EXPECT_TRUE(shows(report, "DUMMY1 connected 640x480+1024+0")) << report.text;
+
+	run = kit::testing::RunCommand(built_command("scanwright-screen"), {"try", "31.500", "640",
+		"656", "720", "840", "480", "481", "484", "500", "--output", "DUMMY9", "--yes"}, {});
+	EXPECT_EQ(run.status, 1);
+	EXPECT_NE(run.error.find("DUMMY9"), std::string::npos) << run.error;
+}
+
 }  // namespace

@@ -148,7 +148,21 @@ void RandRDriver::EndTrial()
 	std::lock_guard lock(fLock);
 	fGuard.Release();
 	fInTrial = false;
-	fScreen.UseOutput({});
+	fScreen.UseOutput(fChosenOutput);
+}
+
+status_t RandRDriver::ChooseOutput(const std::string& name, std::string* reason)
+{
+	std::lock_guard lock(fLock);
+	fChosenOutput = name;
+	if (fInTrial)
+		return B_OK;
+	fScreen.UseOutput(name);
+	std::string shown;
+	status_t status = fScreen.CurrentOutput(&shown);
+	if (status != B_OK)
+		*reason = fScreen.LastError();
+	return status;
 }
 
 status_t RandRDriver::KeepBootMode(int32, const display_mode& mode, std::string* reason)

@@ -45,6 +45,11 @@ public:
 		std::string* reason) override;
 	bool OneModeForAllWorkspaces() const override { return true; }
 
+	// Works on the output named `name` from now on, wherever the main window is (empty: again
+	// the output that shows the larger part of it). B_ENTRY_NOT_FOUND, with why in `reason`,
+	// when no such output shows anything: the choice is made all the same.
+	status_t ChooseOutput(const std::string& name, std::string* reason);
+
 	// Whether a guard watches a trial now.
 	bool TrialRunning();
 
@@ -59,6 +64,7 @@ private:
 	EwmhDesktops fDesktops;
 	TrialGuard fGuard;
 	bool fInTrial = false;
+	std::string fChosenOutput;
 };
 
 }  // namespace kit

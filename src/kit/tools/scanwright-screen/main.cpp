@@ -7,6 +7,7 @@
 // SCANWRIGHT_SCREEN does.
 #include "ModeLine.h"
 #include "StandardModeLines.h"
+#include "TryMode.h"
 
 #include <Screen.h>
 #include <ScreenDriver.h>
@@ -267,6 +268,12 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
+	{"try", "try MODELINE... [--output NAME] [--seconds N] [--keep-for-login] [--yes]",
+		"set the mode as Apply does and ask on the terminal whether\n"
+		"to keep it, reverting after N seconds (6) unless the answer is y;\n"
+		"--yes keeps it without asking (needed without a terminal),\n"
+		"--keep-for-login also keeps it for the next login, --output\n"
+		"tries it on that output of the X screen", try_mode},
 	{"cvt", "cvt W H [RATE] [--reduced]", "print the CVT mode line for a size and rate\n"
 		"(60 Hz unless given), as Debian's cvt prints it", print_cvt},
 };
