@@ -5,7 +5,7 @@ BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build display-check run test test-asan test-tsan bench fuzz install screenshot clean
+.PHONY: all deps configure build display-check run test test-asan test-tsan bench fuzz install deb screenshot clean
 
 all: build
 
@@ -46,6 +46,14 @@ test-tsan:
 
 install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The Debian package scanwright_<version>_<arch>.deb of the release build, in build/, checked by
+# lintian where it is installed.
+deb:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@cd build/release && cpack -G DEB -B $(CURDIR)/build >/dev/null
+	@ls build/scanwright_*.deb
+	@if command -v lintian >/dev/null; then lintian build/scanwright_*.deb; fi
 
 # The benchmarks against the peers, one table (never part of `make test`).
 bench: deps

@@ -2,7 +2,8 @@
 // of stored modes. Each run reads a mode list file of 10^2 to 10^6 modes with load_modes and
 // refills the menu of a real main window (insert_video_modes), on the headless display and the
 // virtual screen, in private directories. Prints its rows of the benchmark table: nanoseconds
-// per stored mode for each size and the growth of the whole rebuild per decade (10 when linear).
+// per stored mode for each size and the growth of the whole rebuild per decade (10 when linear),
+// and the peak resident size each stored mode adds to a program that starts with the list.
 //
 // Google Benchmark's own options (--benchmark_min_time=...) are accepted.
 #include "app/TApplication.h"
@@ -19,11 +20,17 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr double kTargetNsPerMode = 300;
+constexpr double kTargetBytesPerMode = 120;
+constexpr int64_t kMemorySizes[] = {0, 100, 1000, 10000, 100000, 1000000};
 
 std::string gSettingsPath;
 
@@ -88,6 +95,43 @@ void CatalogueRebuild(benchmark::State& state)
 	window->Quit();
 }
 
+// The peak resident size, in KiB, of a process that builds the main window over a list of
+// `count` modes, as the program does at its start. Each size gets a process of its own, forked
+// before this one has used the kit, since the peak of a process never goes down.
+std::optional<long> peak_resident_kib(int64_t count)
+{
+	write_mode_list(count);
+	int report[2];
+	if (pipe(report) != 0)
+		return std::nullopt;
+	const pid_t child = fork();
+	if (child == 0) {
+		close(report[0]);
+		new TWindow(_window_size);
+		long peak = -1;
+		std::ifstream status("/proc/self/status");
+		std::string field;
+		while (status >> field) {
+			if (field == "VmHWM:") {
+				status >> peak;
+				break;
+			}
+		}
+		const bool whole = video_modes == count + 9;
+		const long sent = whole ? peak : -1;
+		_exit(write(report[1], &sent, sizeof sent) == sizeof sent ? 0 : 1);
+	}
+	close(report[1]);
+	long peak = -1;
+	const bool read_whole = child > 0 && read(report[0], &peak, sizeof peak) == sizeof peak;
+	close(report[0]);
+	if (child > 0)
+		waitpid(child, nullptr, 0);
+	if (!read_whole || peak < 0)
+		return std::nullopt;
+	return peak;
+}
+
 BENCHMARK(CatalogueRebuild)->RangeMultiplier(10)->Range(100, 1000000)
 	->Unit(benchmark::kMillisecond);
 
@@ -119,6 +163,16 @@ public:
 int main(int argc, char** argv)
 {
 	install_scratch_environment();
+	std::map<int64_t, long> peakKiB;
+	for (int64_t count : kMemorySizes) {
+		const std::optional<long> peak = peak_resident_kib(count);
+		if (!peak) {
+			std::fprintf(stderr, "bench_catalogue: the window over %lld modes did not start\n",
+				static_cast<long long>(count));
+			return 1;
+		}
+		peakKiB[count] = *peak;
+	}
 	benchmark::Initialize(&argc, argv);
 	if (benchmark::ReportUnrecognizedArguments(argc, argv))
 		return 2;
@@ -142,6 +196,18 @@ int main(int argc, char** argv)
 			rows.push_back({"  growth of the rebuild, to " + size, "x", ns / previous,
 				std::nullopt, "", "linear: 10", std::nullopt});
 		previous = ns;
+	}
+	for (const auto& [modes, kib] : peakKiB) {
+		if (modes == 0)
+			continue;
+		const double perMode = static_cast<double>(kib - peakKiB[0]) * 1024
+			/ static_cast<double>(modes);
+		const std::string size = "10^" + std::to_string(static_cast<int>(std::lround(
+			std::log10(static_cast<double>(modes)))));
+		const bool targeted = modes == 1000000;
+		rows.push_back({"peak resident size per stored mode, " + size, "B/mode", perMode,
+			std::nullopt, "", targeted ? "<= 120 B/mode" : "",
+			targeted ? std::optional<bool>(perMode <= kTargetBytesPerMode) : std::nullopt});
 	}
 	print_rows(rows);
 	return 0;

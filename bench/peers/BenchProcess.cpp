@@ -135,6 +135,11 @@ std::optional<long> BenchProcess::PeakResidentKiB() const
 	return status_field("/proc/" + std::to_string(fPid) + "/status", "VmHWM");
 }
 
+std::optional<long> BenchProcess::ProportionalSetKiB() const
+{
+	return status_field("/proc/" + std::to_string(fPid) + "/smaps_rollup", "Pss");
+}
+
 int64_t BenchProcess::VoluntarySwitches() const
 {
 	int64_t total = 0;

@@ -1,6 +1,6 @@
 // A program under measurement, started as a child with a chosen environment. It records the
 // moment just before it was spawned and reads what the kernel counts for it: the peak resident
-// size, the voluntary context switches and the CPU time of all its threads.
+// size and proportional set size, the voluntary context switches and the CPU time of all its threads.
 #pragma once
 
 #include <sys/types.h>
@@ -29,6 +29,9 @@ public:
 
 	// VmHWM, in KiB.
 	std::optional<long> PeakResidentKiB() const;
+	// The proportional set size now (each shared page divided among the processes that map
+	// it), in KiB.
+	std::optional<long> ProportionalSetKiB() const;
 	// Sums over every thread alive now: voluntary context switches, and CPU time in ns.
 	int64_t VoluntarySwitches() const;
 	int64_t CpuNs() const;

@@ -5,8 +5,8 @@
 
 namespace {
 
-// The first frame ends when nothing has been drawn for this long.
-constexpr int kFrameQuietMs = 100;
+// The first frame is complete when nothing has been drawn for this long.
+constexpr int kFrameQuietMs = 200;
 constexpr int kShowTimeoutMs = 20000;
 // Time after the first frame for the program to finish starting before its peak size is read.
 constexpr int kSettleMs = 200;
@@ -34,6 +34,8 @@ bool measure_once(XWatch& watch, const BenchEnvironment& environment,
 	figures->drawnMs.push_back((static_cast<double>(shown->drawnNs) - start) / kNsPerMs);
 	figures->peakResidentMiB.push_back(static_cast<double>(process.PeakResidentKiB().value_or(0))
 		/ 1024.0);
+	figures->proportionalSetMiB.push_back(
+		static_cast<double>(process.ProportionalSetKiB().value_or(0)) / 1024.0);
 	process.Stop();
 	watch.Settle(20, 1000);
 	return true;

@@ -15,6 +15,8 @@ struct FirstFrameFigures {
 	// The last drawing of the first burst: the first frame complete.
 	std::vector<double> drawnMs;
 	std::vector<double> peakResidentMiB;
+	// Once the program has finished starting.
+	std::vector<double> proportionalSetMiB;
 };
 
 // `runs` starts of each, in the order ours, peer, peer, ours, ours, peer, ... so that neither

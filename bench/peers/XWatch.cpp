@@ -11,8 +11,8 @@
 
 namespace {
 
-// The windows watched belong to other processes and may go at any moment: requests about a
-// window that has gone fail, which is expected and changes nothing here.
+// The windows watched belong to other processes and may go at any moment: a title asked of a
+// window that has gone fails, which is expected and changes nothing here.
 int ignore_x_error(Display*, XErrorEvent*)
 {
 	return 0;
@@ -43,7 +43,11 @@ XWatch::XWatch(const std::string& displayName)
 		fDisplay = nullptr;
 		return;
 	}
-	XSelectInput(fDisplay, DefaultRootWindow(fDisplay), SubstructureNotifyMask);
+	const Window root = DefaultRootWindow(fDisplay);
+	XSelectInput(fDisplay, root, SubstructureNotifyMask);
+	fDamage = XDamageCreate(fDisplay, root, XDamageReportRawRectangles);
+	// The keyboard mapping is fetched now, not at the first key typed.
+	XKeysymToKeycode(fDisplay, XK_Shift_L);
 	XSync(fDisplay, False);
 }
 
@@ -53,37 +57,27 @@ XWatch::~XWatch()
 		XCloseDisplay(fDisplay);
 }
 
-void XWatch::Track(Window window, Window top)
+XWatch::TopLevel* XWatch::TopAt(const XRectangle& area)
 {
-	if (fTracked.count(window) != 0)
-		return;
-	Tracked& tracked = fTracked[window];
-	tracked.top = top;
-	XSelectInput(fDisplay, window, SubstructureNotifyMask | StructureNotifyMask);
-	tracked.damage = XDamageCreate(fDisplay, window, XDamageReportRawRectangles);
-	UpdateOffset(window);
-
-	// Subwindows made before the selection took effect send no CreateNotify.
-	Window root = None, parent = None;
-	Window* children = nullptr;
-	unsigned int count = 0;
-	if (XQueryTree(fDisplay, window, &root, &parent, &children, &count) != 0) {
-		for (unsigned int i = 0; i < count; i++)
-			Track(children[i], top);
-		if (children != nullptr)
-			XFree(children);
+	for (auto window = fStack.rbegin(); window != fStack.rend(); ++window) {
+		TopLevel& top = fTops[*window];
+		const XRectangle inside{static_cast<short>(top.x), static_cast<short>(top.y),
+			static_cast<unsigned short>(top.width), static_cast<unsigned short>(top.height)};
+		if (top.mapped && intersects(area, inside))
+			return &top;
 	}
+	return nullptr;
 }
 
-void XWatch::UpdateOffset(Window window)
+void XWatch::Restack(Window window, Window above)
 {
-	Tracked& tracked = fTracked[window];
-	if (window == tracked.top) {
-		tracked.x = tracked.y = 0;
+	fStack.erase(std::remove(fStack.begin(), fStack.end(), window), fStack.end());
+	if (above == None) {
+		fStack.insert(fStack.begin(), window);
 		return;
 	}
-	Window child = None;
-	XTranslateCoordinates(fDisplay, window, tracked.top, 0, 0, &tracked.x, &tracked.y, &child);
+	auto sibling = std::find(fStack.begin(), fStack.end(), above);
+	fStack.insert(sibling == fStack.end() ? fStack.end() : sibling + 1, window);
 }
 
 void XWatch::Handle(const XEvent& event, int64_t arrivedNs)
@@ -91,51 +85,84 @@ void XWatch::Handle(const XEvent& event, int64_t arrivedNs)
 	const Window root = DefaultRootWindow(fDisplay);
 	if (event.type == fDamageEvent + XDamageNotify) {
 		const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
-		auto tracked = fTracked.find(damage.drawable);
-		if (tracked == fTracked.end())
+		TopLevel* top = TopAt(damage.area);
+		if (top == nullptr)
 			return;
 		XRectangle area = damage.area;
-		area.x = static_cast<short>(area.x + tracked->second.x);
-		area.y = static_cast<short>(area.y + tracked->second.y);
-		fTops[tracked->second.top].drawn.emplace_back(arrivedNs, area);
+		area.x = static_cast<short>(area.x - top->x);
+		area.y = static_cast<short>(area.y - top->y);
+		top->drawn.emplace_back(arrivedNs, area);
 		return;
 	}
 	switch (event.type) {
 		case CreateNotify: {
 			const XCreateWindowEvent& created = event.xcreatewindow;
-			if (created.parent == root) {
-				// The X server reuses the ids of a client that has gone.
-				fTops[created.window] = TopLevel();
-				fTops[created.window].createdNs = arrivedNs;
-				Track(created.window, created.window);
-			} else if (auto parent = fTracked.find(created.parent); parent != fTracked.end()) {
-				Track(created.window, parent->second.top);
-			}
+			if (created.parent != root)
+				break;
+			// The X server reuses the ids of a client that has gone.
+			TopLevel& top = fTops[created.window] = TopLevel();
+			top.x = created.x + created.border_width;
+			top.y = created.y + created.border_width;
+			top.width = created.width;
+			top.height = created.height;
+			top.createdNs = arrivedNs;
+			fStack.erase(std::remove(fStack.begin(), fStack.end(), created.window), fStack.end());
+			fStack.push_back(created.window);
+			break;
+		}
+		case ConfigureNotify: {
+			const XConfigureEvent& configured = event.xconfigure;
+			auto top = fTops.find(configured.window);
+			if (configured.event != root || top == fTops.end() || top->second.gone)
+				break;
+			top->second.x = configured.x + configured.border_width;
+			top->second.y = configured.y + configured.border_width;
+			top->second.width = configured.width;
+			top->second.height = configured.height;
+			Restack(configured.window, configured.above);
+			break;
+		}
+		case CirculateNotify: {
+			const XCirculateEvent& circulated = event.xcirculate;
+			if (circulated.event != root || fTops.count(circulated.window) == 0)
+				break;
+			fStack.erase(std::remove(fStack.begin(), fStack.end(), circulated.window),
+				fStack.end());
+			fStack.insert(circulated.place == PlaceOnTop ? fStack.end() : fStack.begin(),
+				circulated.window);
 			break;
 		}
 		case MapNotify:
 			if (event.xmap.event == root && fTops.count(event.xmap.window) != 0) {
 				TopLevel& top = fTops[event.xmap.window];
+				top.mapped = true;
 				top.mappedNs = arrivedNs;
-				char* name = nullptr;
-				if (XFetchName(fDisplay, event.xmap.window, &name) != 0 && name != nullptr) {
-					top.title = name;
-					XFree(name);
-				}
 			}
 			break;
 		case UnmapNotify:
-			if (event.xunmap.event == root && fTops.count(event.xunmap.window) != 0)
+			if (event.xunmap.event == root && fTops.count(event.xunmap.window) != 0) {
+				fTops[event.xunmap.window].mapped = false;
 				fTops[event.xunmap.window].gone = true;
+			}
+			break;
+		case ReparentNotify:
+			// Taken away from the root window (by a window manager): no longer a top-level
+			// window of its own.
+			if (event.xreparent.event == root && event.xreparent.parent != root
+				&& fTops.count(event.xreparent.window) != 0) {
+				fTops[event.xreparent.window].mapped = false;
+				fStack.erase(std::remove(fStack.begin(), fStack.end(), event.xreparent.window),
+					fStack.end());
+			}
 			break;
 		case DestroyNotify:
-			if (fTops.count(event.xdestroywindow.window) != 0)
-				fTops[event.xdestroywindow.window].gone = true;
-			fTracked.erase(event.xdestroywindow.window);
-			break;
-		case ConfigureNotify:
-			if (fTracked.count(event.xconfigure.window) != 0)
-				UpdateOffset(event.xconfigure.window);
+			if (event.xdestroywindow.event == root && fTops.count(event.xdestroywindow.window)) {
+				TopLevel& top = fTops[event.xdestroywindow.window];
+				top.mapped = false;
+				top.gone = true;
+				fStack.erase(std::remove(fStack.begin(), fStack.end(),
+					event.xdestroywindow.window), fStack.end());
+			}
 			break;
 		default:
 			break;
@@ -144,14 +171,19 @@ void XWatch::Handle(const XEvent& event, int64_t arrivedNs)
 
 bool XWatch::Pump(int64_t deadlineNs, bool once)
 {
+	bool handled = false;
+	int64_t readNs = now_ns();
 	while (true) {
-		while (XPending(fDisplay) > 0) {
+		// Events already queued were read by the last request that waited for a reply (after
+		// the program's start): they count as read now.
+		while (XEventsQueued(fDisplay, QueuedAlready) > 0) {
 			XEvent event;
 			XNextEvent(fDisplay, &event);
-			Handle(event, now_ns());
-			if (once)
-				return true;
+			Handle(event, readNs);
+			handled = true;
 		}
+		if (handled && once)
+			return true;
 		const int64_t left = deadlineNs - now_ns();
 		if (left <= 0)
 			return false;
@@ -159,38 +191,54 @@ bool XWatch::Pump(int64_t deadlineNs, bool once)
 		// poll's whole milliseconds would add up to 1 ms to a figure; ppoll waits to the ns.
 		const timespec wait{static_cast<time_t>(left / 1000000000),
 			static_cast<long>(left % 1000000000)};
-		ppoll(&readable, 1, &wait, nullptr);
+		if (ppoll(&readable, 1, &wait, nullptr) > 0) {
+			readNs = now_ns();
+			XEventsQueued(fDisplay, QueuedAfterReading);
+		}
 	}
+}
+
+const std::string& XWatch::Title(Window window)
+{
+	TopLevel& top = fTops[window];
+	if (!top.title) {
+		char* name = nullptr;
+		top.title = "";
+		if (XFetchName(fDisplay, window, &name) != 0 && name != nullptr) {
+			top.title = name;
+			XFree(name);
+		}
+	}
+	return *top.title;
 }
 
 std::optional<XWatch::Shown> XWatch::WaitShown(const std::string& title, int64_t sinceNs,
 	int quietMs, int timeoutMs)
 {
 	const int64_t deadline = now_ns() + int64_t{timeoutMs} * kNsPerMs;
-	Shown shown;
-	while (shown.window == None) {
-		for (const auto& [window, top] : fTops) {
-			if (top.createdNs < sinceNs || top.mappedNs == 0 || top.title != title)
-				continue;
-			for (const auto& [arrived, area] : top.drawn) {
-				if (arrived >= top.mappedNs) {
-					shown = {window, top.mappedNs, arrived, arrived};
-					break;
-				}
-			}
-		}
-		if (shown.window == None && !Pump(deadline, true))
-			return std::nullopt;
-	}
-	// The rest of the first frame: drawing that follows with gaps shorter than `quietMs`.
+	const int64_t quiet = int64_t{quietMs} * kNsPerMs;
 	while (true) {
-		const TopLevel& top = fTops[shown.window];
-		shown.drawnNs = std::max(shown.drawnNs, top.drawn.back().first);
-		const int64_t quietEnd = shown.drawnNs + int64_t{quietMs} * kNsPerMs;
+		// The earliest moment at which a window drawing now may have finished its first frame.
+		int64_t wakeNs = deadline;
+		for (auto& [window, top] : fTops) {
+			if (top.createdNs < sinceNs || top.mappedNs == 0 || top.gone
+				|| (top.title && *top.title != title))
+				continue;
+			const auto first = std::find_if(top.drawn.begin(), top.drawn.end(),
+				[&](const auto& drawing) { return drawing.first >= top.mappedNs; });
+			if (first == top.drawn.end())
+				continue;
+			const int64_t last = top.drawn.back().first;
+			if (now_ns() < last + quiet) {
+				wakeNs = std::min(wakeNs, last + quiet);
+				continue;
+			}
+			if (Title(window) == title)
+				return Shown{window, top.mappedNs, first->first, last};
+		}
 		if (now_ns() >= deadline)
 			return std::nullopt;
-		if (!Pump(std::min(quietEnd, deadline), true) && now_ns() >= quietEnd)
-			return shown;
+		Pump(wakeNs, true);
 	}
 }
 
@@ -240,26 +288,10 @@ void XWatch::Settle(int quietMs, int timeoutMs)
 	}
 }
 
-XRectangle XWatch::Geometry(Window top)
-{
-	XWindowAttributes attributes;
-	XRectangle geometry{};
-	if (XGetWindowAttributes(fDisplay, top, &attributes) != 0) {
-		Window child = None;
-		int x = 0, y = 0;
-		XTranslateCoordinates(fDisplay, top, attributes.root, 0, 0, &x, &y, &child);
-		geometry = {static_cast<short>(x), static_cast<short>(y),
-			static_cast<unsigned short>(attributes.width),
-			static_cast<unsigned short>(attributes.height)};
-	}
-	return geometry;
-}
-
 int64_t XWatch::Click(Window top, int x, int y)
 {
-	const XRectangle where = Geometry(top);
+	const TopLevel& where = fTops[top];
 	XTestFakeMotionEvent(fDisplay, DefaultScreen(fDisplay), where.x + x, where.y + y, 0);
-	XSync(fDisplay, False);
 	XTestFakeButtonEvent(fDisplay, 1, True, 0);
 	XTestFakeButtonEvent(fDisplay, 1, False, 0);
 	const int64_t sent = now_ns();

@@ -1,7 +1,13 @@
-// Our own X client for the peer benchmarks: it watches, from outside, every window the programs
-// under measurement make (the top-level windows and all their subwindows, each with a DAMAGE
-// object reporting every drawn rectangle), notes when each event arrived, and types and clicks
-// through XTEST as a person would.
+// Our own X client for the peer benchmarks: it watches, from outside, the top-level windows the
+// programs under measurement make, notes when each event arrived, and types and clicks through
+// XTEST as a person would.
+//
+// While a program starts the watcher sends the X server nothing: everything it learns comes from
+// events it asked for beforehand (the root window's substructure, and one DAMAGE object on the
+// root window, which reports every drawn rectangle on the screen). A request would queue in front
+// of the program's own and slow it down, and a reply waited for would delay the reading of the
+// events behind it; a program with many windows would pay for each. Each event is stamped when it
+// was read from the connection. A window's title is fetched only once its first frame is done.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -27,12 +33,12 @@ public:
 	struct Shown {
 		Window window = None;
 		int64_t mappedNs = 0;
-		// The first drawing after the map, and the last of the burst that follows it.
+		// The first drawing after the map, and the last one before `quietMs` without any: the
+		// first frame complete.
 		int64_t firstDamageNs = 0;
 		int64_t drawnNs = 0;
 	};
-	// Waits for a top-level window titled `title` to be mapped and drawn; the burst of drawing
-	// ends when `quietMs` pass without any. Only windows made after `sinceNs` count.
+	// Waits for a top-level window titled `title`, made after `sinceNs`, to be mapped and drawn.
 	std::optional<Shown> WaitShown(const std::string& title, int64_t sinceNs, int quietMs,
 		int timeoutMs);
 	// Waits until drawing to `top` that arrived after `sinceNs` has touched each of `areas`
@@ -51,34 +57,36 @@ public:
 	// Each character of `text` as a key press, for digits and the point.
 	void Type(const std::string& text);
 
-	XRectangle Geometry(Window top);
-
 private:
-	struct Tracked {
-		Window top = None;
-		int x = 0;  // offset of the window's inside in the top-level window
-		int y = 0;
-		Damage damage = 0;
-	};
 	struct TopLevel {
-		std::string title;
+		// The inside's place on the root window and its size, as the last event told.
+		int x = 0;
+		int y = 0;
+		int width = 0;
+		int height = 0;
+		bool mapped = false;
+		bool gone = false;
 		int64_t createdNs = 0;
 		int64_t mappedNs = 0;
-		bool gone = false;
-		// Arrival and rectangle (in the top-level window's coordinates) of each drawing.
+		std::optional<std::string> title;
+		// Arrival and rectangle (in the window's coordinates) of each drawing.
 		std::vector<std::pair<int64_t, XRectangle>> drawn;
 	};
 
-	void Track(Window window, Window top);
-	void UpdateOffset(Window window);
-	// Handles the events that arrive until `deadlineNs`, or until one has been handled when
-	// `once` is set; false when the deadline passed first.
+	// The mapped top-level window on top at the rectangle, if any.
+	TopLevel* TopAt(const XRectangle& area);
+	void Restack(Window window, Window above);
+	// Handles the events that arrive until `deadlineNs`, or until one read's worth has been
+	// handled when `once` is set; false when the deadline passed first.
 	bool Pump(int64_t deadlineNs, bool once);
 	void Handle(const XEvent& event, int64_t arrivedNs);
+	const std::string& Title(Window window);
 
 	Display* fDisplay = nullptr;
 	int fDamageEvent = 0;
+	Damage fDamage = 0;
 	std::string fError;
-	std::map<Window, Tracked> fTracked;
 	std::map<Window, TopLevel> fTops;
+	// The top-level windows from the bottom of the stack to the top.
+	std::vector<Window> fStack;
 };

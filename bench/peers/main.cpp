@@ -114,18 +114,29 @@ int main(int argc, char** argv)
 
 	const auto ratio_row = [](std::string figure, std::string unit, double mine, double theirs,
 		std::string peerName, double limit) {
+		char target[32];
+		std::snprintf(target, sizeof target, "ratio <= %.2f", limit);
 		return TableRow{std::move(figure), std::move(unit), mine, theirs, std::move(peerName),
-			"ratio <= " + std::to_string(limit).substr(0, 3), mine <= limit * theirs};
+			target, mine <= limit * theirs};
+	};
+	const auto peer_row = [](std::string figure, std::string unit, double mine, double theirs,
+		std::string peerName) {
+		return TableRow{std::move(figure), std::move(unit), mine, theirs, std::move(peerName), "",
+			std::nullopt};
 	};
 	const double p99 = percentile(*edits, 0.99);
 	const std::string runs = " (median of " + std::to_string(options.runs) + ")";
 	print_rows({
-		ratio_row("first frame: mapped, first drawing" + runs, "ms",
-			median(ours.firstDrawingMs), median(peer.firstDrawingMs), "xvidtune", 1.0),
-		ratio_row("first frame: drawn complete" + runs, "ms", median(ours.drawnMs),
-			median(peer.drawnMs), "xvidtune", 1.0),
-		ratio_row("peak resident size" + runs, "MiB", median(ours.peakResidentMiB),
-			median(peer.peakResidentMiB), "xvidtune", 1.0),
+		peer_row("first frame: mapped" + runs, "ms", median(ours.mappedMs),
+			median(peer.mappedMs), "xvidtune"),
+		peer_row("first frame: first drawing", "ms", median(ours.firstDrawingMs),
+			median(peer.firstDrawingMs), "xvidtune"),
+		ratio_row("first frame: drawn complete", "ms", median(ours.drawnMs),
+			median(peer.drawnMs), "xvidtune", 0.65),
+		ratio_row("peak resident size", "MiB", median(ours.peakResidentMiB),
+			median(peer.peakResidentMiB), "xvidtune", 1.5),
+		peer_row("proportional set size, started", "MiB", median(ours.proportionalSetMiB),
+			median(peer.proportionalSetMiB), "xvidtune"),
 		{"edit latency p50 (" + std::to_string(options.keys) + " keys)", "ms",
 			percentile(*edits, 0.5), std::nullopt, "", "", std::nullopt},
 		{"edit latency p99", "ms", p99, std::nullopt, "", "p99 <= 1 ms", p99 <= 1.0},

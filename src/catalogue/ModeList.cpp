@@ -120,11 +120,7 @@ void append_int(std::string& out, int32 value)
 	out.append(buffer, end);
 }
 
-// The width, height and refresh a display form starts with, as scanf's "%d x %d ~ %d" reads them:
-// white space before each number and around each of 'x' and '~' is skipped, each number is a
-// sign and digits, and whatever follows the third is left. Nothing when that fails, a number
-// does not fit an int32, or their file form "%dx%dx%dHz" would be longer than
-// kMaxFileNameLength.
+// The width, height and refresh a display form starts with.
 struct NameNumbers {
 	int32 width = 0;
 	int32 height = 0;
@@ -139,6 +135,10 @@ size_t decimal_length(int32 value)
 	return length;
 }
 
+// The numbers as scanf's "%d x %d ~ %d" reads them: white space before each number and around
+// each of 'x' and '~' is skipped, each number is a sign and digits, and whatever follows the
+// third is left. Nothing when that fails, a number does not fit an int32, or their file form
+// "%dx%dx%dHz" would be longer than kMaxFileNameLength.
 std::optional<NameNumbers> name_numbers(std::string_view display)
 {
 	size_t position = 0;

@@ -97,9 +97,11 @@ TEST(Clock, WritesThreeDecimalsAndReadsBackToTheNearestKilohertz)
 		{30333333, "30333.332"}};
 	for (const auto& c : written)
 		EXPECT_EQ(format_clock(c.khz), c.text);
-	for (const auto& c : written)
-		if (c.khz < 16384000)
+	for (const auto& c : written) {
+		if (c.khz < 16384000) {
 			EXPECT_EQ(parse_clock(c.text), c.khz) << c.text;
+		}
+	}
 
 	const struct {
 		const char* text;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace {
 
 // What getfattr shows of the "position" attribute for a frame: four little-endian floats.
@@ -99,4 +101,25 @@ TEST_F(ProgramTest, LostDisplayEndsTheProgramWithOneLineAndLeavesTheFileWhole)
 	EXPECT_EQ(lost.StandardError(),
 		"Scanwright: lost the connection to the X display " + doomed.DisplayName() + "\n");
 	EXPECT_EQ(ReadModeList(), line);
+}
+
+// A rewrite of the mode list file cut short by a kill leaves its journal: the next start puts the
+// previous content back, says so once, and offers its modes.
+TEST_F(ProgramTest, AStartPutsBackWhatAnInterruptedRewriteLeft)
+{
+	const std::string line = "640x480x75Hz\t31.500\t640 120 16 840\t\t480 16 1 500\n";
+	WriteModeList(line + line.substr(0, 20));
+	std::FILE* journal = std::fopen((ModeListPath() + "~").c_str(), "w");
+	ASSERT_NE(journal, nullptr);
+	std::fprintf(journal, "%s\nScanwright journal; bytes before this line: %zu\n", line.c_str(),
+		line.size());
+	std::fclose(journal);
+
+	ASSERT_TRUE(StartProgram()) << program->StandardError();
+	input->Key("ctrl+w");
+	EXPECT_EQ(program->Wait(kit::testing::kXWaitTimeoutMs), 0);
+	EXPECT_EQ(program->StandardError(), "Scanwright : settings file was not completely "
+		"rewritten; its previous content is put back from " + ModeListPath() + "~\n");
+	EXPECT_EQ(ReadModeList(), line);
+	EXPECT_NE(access((ModeListPath() + "~").c_str(), F_OK), 0);
 }

@@ -1,5 +1,5 @@
-// `make install` puts the program, its screen command, a valid desktop entry and the man page
-// under the prefix it is given.
+// `make install` puts the program, its screen command, a valid desktop entry and the manual
+// pages, compressed, under the prefix it is given.
 #include <gtest/gtest.h>
 
 #include <ProgramProcess.h>
@@ -47,11 +47,15 @@ TEST(InstallTest, PrefixGetsTheProgramItsEntryAndItsManual)
 	EXPECT_NE(text.find("\nStartupWMClass=scanwright\n"), std::string::npos) << text;
 	EXPECT_NE(text.find("\nExec=scanwright\n"), std::string::npos) << text;
 
-	for (const char* page : {"scanwright", "scanwright-screen"}) {
-		const fs::path manual = prefix / "share/man/man1" / (std::string(page) + ".1");
+	for (const char* page : {"scanwright", "scanwright-screen", "scanwright-screen-guard"}) {
+		const fs::path manual = prefix / "share/man/man1" / (std::string(page) + ".1.gz");
+		kit::testing::CommandResult text = kit::testing::RunCommand("gzip",
+			{"-dc", manual.string()}, {});
+		EXPECT_EQ(text.status, 0) << manual << text.error;
 		std::string title = ".TH " + std::string(page) + " 1";
 		std::transform(title.begin(), title.end(), title.begin(), ::toupper);
-		EXPECT_NE(ReadFile(manual).find(title), std::string::npos) << manual;
+		EXPECT_NE(text.output.find(title + " \"2026\" \"Scanwright 2.2\""), std::string::npos)
+			<< text.output;
 	}
 	fs::remove_all(prefix);
 }

@@ -8,7 +8,7 @@ class BMenu;
 
 class BMenuItem {
 public:
-	// The item owns `message`.
+	// The item takes `message` over: it keeps the message's contents in itself and deletes it.
 	BMenuItem(const char* label, BMessage* message, char shortcut = 0, uint32 modifiers = 0);
 	virtual ~BMenuItem();
 
@@ -21,7 +21,7 @@ public:
 	bool IsMarked() const { return fMarked; }
 	void SetEnabled(bool enabled);
 	bool IsEnabled() const { return fEnabled; }
-	BMessage* Message() const { return fMessage.get(); }
+	BMessage* Message() const { return fHasMessage ? &fMessage : nullptr; }
 	uint32 Command() const;
 	BMenu* Menu() const { return fMenu; }
 	virtual bool IsSeparator() const { return false; }
@@ -33,13 +33,15 @@ private:
 	float LabelWidth() const;
 	void StoreLabel(const char* label);
 
-	// The label, NUL-terminated: in the item itself when it is short, as the labels of long
-	// menus are (a heap block for each was a good part of what refilling such a menu cost),
-	// else in fLongLabel.
+	// A menu of every stored mode holds an item for each, so the item keeps what it needs in
+	// itself: the label when it is short, as the labels of long menus are (a heap block for
+	// each was a good part of what refilling such a menu cost), else in fLongLabel; and the
+	// message, whose own heap block was a fifth of the memory a stored mode took.
 	char fShortLabel[24] = {};
 	std::unique_ptr<char[]> fLongLabel;
-	std::unique_ptr<BMessage> fMessage;
+	mutable BMessage fMessage;
 	BMenu* fMenu = nullptr;
+	bool fHasMessage = false;
 	bool fMarked = false;
 	bool fEnabled = true;
 	mutable float fLabelWidth = -1;

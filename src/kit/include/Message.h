@@ -18,6 +18,9 @@ public:
 	explicit BMessage(uint32 what_);
 	BMessage(const BMessage& other);
 	BMessage& operator=(const BMessage& other);
+	// The fields move with the message; `other` is left empty.
+	BMessage(BMessage&& other) noexcept;
+	BMessage& operator=(BMessage&& other) noexcept;
 	~BMessage();
 
 	status_t AddInt32(const char* name, int32 value);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 
 TEST(MessageCodes, FourCharacterCodeIsBigEndianBytes)
@@ -74,6 +76,24 @@ TEST(MessageFields, ErrorsLeaveTheOutputAlone)
 	EXPECT_EQ(message.GetInt32("missing", 5), 5);
 	EXPECT_EQ(message.GetInt32("n", 5), 1);
 	EXPECT_TRUE(message.GetBool("n", true));
+}
+
+TEST(MessageFields, MovingTakesTheFieldsAndLeavesTheSourceEmpty)
+{
+	BMessage original('orig');
+	original.AddString("s", "text");
+	BMessage moved(std::move(original));
+	EXPECT_EQ(moved.what, static_cast<uint32>('orig'));
+	EXPECT_TRUE(moved.HasField("s"));
+	EXPECT_TRUE(original.IsEmpty());
+
+	BMessage assigned('asgn');
+	assigned.AddBool("old", true);
+	assigned = std::move(moved);
+	EXPECT_EQ(assigned.what, static_cast<uint32>('orig'));
+	EXPECT_TRUE(assigned.HasField("s"));
+	EXPECT_FALSE(assigned.HasField("old"));
+	EXPECT_TRUE(moved.IsEmpty());
 }
 
 TEST(MessageFields, CopiesAreIndependent)

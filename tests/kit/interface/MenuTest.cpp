@@ -120,6 +120,26 @@ TEST(MenuItemLabel, KeepsShortAndLongLabelsWholeThroughEveryRelabel)
 	item.SetLabel(nullptr);
 	EXPECT_STREQ(item.Label(), "");
 	EXPECT_STREQ(BMenuItem(long_label.c_str(), nullptr).Label(), long_label.c_str());
+	// Either side of what the item holds in itself (23 characters), each way.
+	for (const char* label : {"1920 x 1080 ~ 120Hz 16:9", "1920 x 1080 ~ 120Hz 4:3",
+			"1024 x 768 ~ 75Hz", "1920 x 1080 ~ 120Hz 16:9"}) {
+		item.SetLabel(label);
+		EXPECT_STREQ(item.Label(), label);
+	}
+}
+
+TEST(MenuItemMessage, IsTakenOverWithItsFields)
+{
+	auto* message = new BMessage('wksp');
+	message->AddInt32("workspace", 3);
+	BMenuItem item("Workspace 4", message);
+	ASSERT_NE(item.Message(), nullptr);
+	EXPECT_EQ(item.Command(), static_cast<uint32>('wksp'));
+	EXPECT_EQ(item.Message()->GetInt32("workspace", -1), 3);
+
+	BMenuItem plain("Current", nullptr);
+	EXPECT_EQ(plain.Message(), nullptr);
+	EXPECT_EQ(plain.Command(), 0u);
 }
 
 TEST_F(MenuFixture, RemovingHandsItemsOverAndRebuildingLeavesNoGap)

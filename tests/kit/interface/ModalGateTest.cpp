@@ -1,5 +1,6 @@
-// While a window of modal-all feel is shown, the other windows take no input, and input that
-// waited for them meanwhile never takes effect; the modal window itself works as usual.
+// While a modal window of modal-all or modal-app feel is shown, the other windows take no input,
+// and input that waited for them meanwhile never takes effect; the modal window itself works as
+// usual.
 #include "TestWindow.h"
 
 #include "../application/Latch.h"
@@ -24,12 +25,12 @@ constexpr uint32 kTicked = 'tick';
 constexpr uint32 kEdited = 'edit';
 constexpr uint32 kBusy = 'busy';
 
-// A question of modal-all feel with one button; counts the button's messages.
+// A question (of modal-all feel unless told) with one button; counts the button's messages.
 class ModalWindow : public BWindow {
 public:
-	ModalWindow()
-		: BWindow(BRect(150, 150, 449, 249), "Question", B_MODAL_WINDOW_LOOK,
-			B_MODAL_ALL_WINDOW_FEEL, B_NOT_RESIZABLE)
+	explicit ModalWindow(window_feel feel = B_MODAL_ALL_WINDOW_FEEL)
+		: BWindow(BRect(150, 150, 449, 249), "Question", B_MODAL_WINDOW_LOOK, feel,
+			B_NOT_RESIZABLE)
 	{
 		button = new BButton(BRect(10, 10, 90, 30), "answer", "Keep", new BMessage('keep'));
 		AddChild(button);
@@ -173,6 +174,27 @@ TEST(ModalGate, WhileAModalAllWindowIsUpTheOtherWindowsTakeNoInput)
 	ClickView(main->button);
 	ASSERT_TRUE(WaitIdle(main.get()));
 	EXPECT_EQ(main->Codes(), std::vector<uint32>{kPressed});
+}
+
+// An alert's modal-app feel holds the other windows back as well; a window of another feel does
+// not.
+TEST(ModalGate, OnlyModalFeelsHoldTheOtherWindowsBack)
+{
+	struct Case {
+		window_feel feel;
+		bool holds;
+	};
+	for (Case c : {Case{B_MODAL_APP_WINDOW_FEEL, true}, Case{B_FLOATING_APP_WINDOW_FEEL, false},
+			 Case{B_NORMAL_WINDOW_FEEL, false}}) {
+		SCOPED_TRACE(c.feel);
+		WindowHolder<MainWindow> main;
+		main.Show();
+		WindowHolder<ModalWindow> other(c.feel);
+		other.Show();
+		ClickView(main->button);
+		ASSERT_TRUE(WaitIdle(main.get()));
+		EXPECT_EQ(main->Count(kPressed), c.holds ? 0 : 1);
+	}
 }
 
 // Input that was queued while the window's thread was busy, and still waited when a modal-all

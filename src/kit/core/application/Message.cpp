@@ -57,6 +57,25 @@ BMessage& BMessage::operator=(const BMessage& other)
 	return *this;
 }
 
+BMessage::BMessage(BMessage&& other) noexcept
+	:
+	what(other.what),
+	fFields(other.fFields)
+{
+	other.fFields = nullptr;
+}
+
+BMessage& BMessage::operator=(BMessage&& other) noexcept
+{
+	if (this == &other)
+		return *this;
+	what = other.what;
+	MakeEmpty();
+	fFields = other.fFields;
+	other.fFields = nullptr;
+	return *this;
+}
+
 BMessage::~BMessage()
 {
 	delete fFields;

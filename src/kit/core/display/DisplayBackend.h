@@ -84,9 +84,9 @@ struct WindowParams {
 	std::string title;
 	// The window's flags (B_NOT_RESIZABLE, B_NOT_ZOOMABLE, ...) for the window manager's hints.
 	uint32 flags = 0;
-	// A modal window of modal-all feel: while it is shown the process's other windows take no
-	// input (see ModalGate.h), and the backend keeps a person's clicks off them.
-	bool modalToAll = false;
+	// A modal window of modal-all or modal-app feel: while it is shown the process's other
+	// windows take no input (see ModalGate.h), and the backend keeps a person's clicks off them.
+	bool holdsOthersBack = false;
 };
 
 // What a backend reports to the kit: one sink per window, given to CreateWindow. Every call

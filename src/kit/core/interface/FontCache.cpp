@@ -53,14 +53,18 @@ std::string MatchWithFontconfig(const char* pattern)
 	return file;
 }
 
-// The metrics of `font`, measured.
+// What plain ASCII text needs of a font, character by character, each measured the first time a
+// text holds it: loading and hinting all 95 glyphs of every font up front took over a
+// millisecond of the program's start, for characters most windows never show.
 struct AsciiTable {
 	// In whole pixels, for measuring.
 	std::array<float, 128> advances{};
 	// As cairo holds them (a whole pixel give or take a rounding), for placing glyphs.
 	std::array<double, 128> exactAdvances{};
 	std::array<unsigned long, 128> glyphs{};
-	bool drawable = true;
+	std::array<bool, 128> measured{};
+	// One glyph that advances along the baseline: only then is a text drawn from the table.
+	std::array<bool, 128> drawable{};
 };
 
 bool IsPrintableAscii(std::string_view text)
@@ -122,36 +126,22 @@ public:
 		return fMetrics.emplace(font, MeasureMetrics(font)).first->second;
 	}
 
-	// The glyph and the advance of each printable ASCII character in `font`. With hinted
-	// metrics a text's advance is the sum of its glyphs' whole-pixel advances, so plain ASCII
-	// text (labels, menu items by the hundred thousand) is measured by table instead of by
-	// shaping, and drawn from the table too.
-	const AsciiTable& Ascii(cairo_scaled_font_t* font)
+	// The glyph and the advance of each printable ASCII character in `font`, those of `text`
+	// measured by the time it returns. With hinted metrics a text's advance is the sum of its
+	// glyphs' whole-pixel advances, so plain ASCII text (labels, menu items by the hundred
+	// thousand) is measured by table instead of by shaping, and drawn from the table too.
+	// Entries once measured never change, and the table never moves: they can be read after
+	// the lock is let go while other threads measure other characters.
+	const AsciiTable& Ascii(cairo_scaled_font_t* font, std::string_view text)
 	{
 		std::lock_guard lock(fMutex);
-		auto found = fAscii.find(font);
-		if (found != fAscii.end())
-			return found->second;
-		AsciiTable table;
-		for (int c = 0x20; c < 0x7f; c++) {
-			const char text[2] = {static_cast<char>(c), '\0'};
-			cairo_text_extents_t extents;
-			cairo_scaled_font_text_extents(font, text, &extents);
-			table.advances[c] = static_cast<float>(extents.x_advance);
-			table.exactAdvances[c] = extents.x_advance;
-			cairo_glyph_t* glyphs = nullptr;
-			int count = 0;
-			const cairo_status_t status = cairo_scaled_font_text_to_glyphs(font, 0, 0, text, 1,
-				&glyphs, &count, nullptr, nullptr, nullptr);
-			// Drawn from the table only when each character is one glyph that advances along
-			// the baseline.
-			if (status != CAIRO_STATUS_SUCCESS || count != 1 || extents.y_advance != 0)
-				table.drawable = false;
-			else
-				table.glyphs[c] = glyphs[0].index;
-			cairo_glyph_free(glyphs);
+		AsciiTable& table = fAscii[font];
+		for (char character : text) {
+			const auto c = static_cast<unsigned char>(character);
+			if (!table.measured[c])
+				Measure(font, c, table);
 		}
-		return fAscii.emplace(font, table).first->second;
+		return table;
 	}
 
 private:
@@ -170,6 +160,25 @@ private:
 		cairo_font_options_set_hint_metrics(fOptions, CAIRO_HINT_METRICS_ON);
 		for (int i = 0; i < 2; i++)
 			fFaces[i] = Load(kSources[i]);
+	}
+
+	static void Measure(cairo_scaled_font_t* font, unsigned char c, AsciiTable& table)
+	{
+		const char text[2] = {static_cast<char>(c), '\0'};
+		cairo_text_extents_t extents;
+		cairo_scaled_font_text_extents(font, text, &extents);
+		table.advances[c] = static_cast<float>(extents.x_advance);
+		table.exactAdvances[c] = extents.x_advance;
+		cairo_glyph_t* glyphs = nullptr;
+		int count = 0;
+		const cairo_status_t status = cairo_scaled_font_text_to_glyphs(font, 0, 0, text, 1,
+			&glyphs, &count, nullptr, nullptr, nullptr);
+		table.drawable[c] = status == CAIRO_STATUS_SUCCESS && count == 1
+			&& extents.y_advance == 0;
+		if (table.drawable[c])
+			table.glyphs[c] = glyphs[0].index;
+		cairo_glyph_free(glyphs);
+		table.measured[c] = true;
 	}
 
 	static int Index(FaceStyle style) { return style == FaceStyle::Bold ? 1 : 0; }
@@ -219,8 +228,9 @@ bool AsciiGlyphs(cairo_scaled_font_t* font, std::string_view text, double x, dou
 {
 	if (!IsPrintableAscii(text))
 		return false;
-	const AsciiTable& table = FontCache::Get().Ascii(font);
-	if (!table.drawable)
+	const AsciiTable& table = FontCache::Get().Ascii(font, text);
+	if (!std::all_of(text.begin(), text.end(),
+			[&](char c) { return table.drawable[static_cast<unsigned char>(c)]; }))
 		return false;
 	// Placed as cairo_scaled_font_text_to_glyphs places them: each glyph where the advances of
 	// those before it end.
@@ -245,7 +255,7 @@ float TextWidth(FaceStyle style, float size, std::string_view text)
 		return 0;
 	cairo_scaled_font_t* font = ScaledFont(style, size);
 	if (IsPrintableAscii(text)) {
-		const std::array<float, 128>& advances = FontCache::Get().Ascii(font).advances;
+		const std::array<float, 128>& advances = FontCache::Get().Ascii(font, text).advances;
 		float width = 0;
 		for (char c : text)
 			width += advances[static_cast<unsigned char>(c)];
@@ -271,7 +281,7 @@ std::vector<float> CharacterOffsets(FaceStyle style, float size, std::string_vie
 	// Plain ASCII: one glyph a character, each advancing by its whole-pixel width (see Ascii),
 	// so the boundaries are the running sums of the table.
 	if (IsPrintableAscii(text)) {
-		const std::array<float, 128>& advances = FontCache::Get().Ascii(font).advances;
+		const std::array<float, 128>& advances = FontCache::Get().Ascii(font, text).advances;
 		for (size_t i = 0; i < text.size(); i++)
 			offsets[i + 1] = offsets[i] + advances[static_cast<unsigned char>(text[i])];
 		return offsets;

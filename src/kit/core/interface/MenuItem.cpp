@@ -3,10 +3,15 @@
 #include <Menu.h>
 
 #include <cstring>
+#include <utility>
 
 BMenuItem::BMenuItem(const char* label, BMessage* message, char, uint32)
-	: fMessage(message)
+	: fHasMessage(message != nullptr)
 {
+	if (message != nullptr) {
+		fMessage = std::move(*message);
+		delete message;
+	}
 	StoreLabel(label != nullptr ? label : "");
 }
 
@@ -63,7 +68,7 @@ void BMenuItem::SetEnabled(bool enabled)
 
 uint32 BMenuItem::Command() const
 {
-	return fMessage != nullptr ? fMessage->what : 0;
+	return fHasMessage ? fMessage.what : 0;
 }
 
 float BMenuItem::LabelWidth() const

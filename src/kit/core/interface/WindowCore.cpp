@@ -101,7 +101,7 @@ BackendWindow* WindowCore::Backend()
 		params.frame = fFrame;
 		params.title = fTitle;
 		params.flags = fFlags;
-		params.modalToAll = IsModalAll();
+		params.holdsOthersBack = HoldsOthersBack();
 		fBackend = display_backend().CreateWindow(params, *this);
 		fBackendShown = false;
 		fBackendMoved = false;
@@ -148,7 +148,7 @@ bool WindowCore::Show()
 	if (fShown)
 		return false;
 	fShown = true;
-	if (IsModalAll() && !fGateHeld) {
+	if (HoldsOthersBack() && !fGateHeld) {
 		fGateHeld = true;
 		ModalGate::Opened();
 	}
@@ -373,9 +373,11 @@ void WindowCore::SyncBackend()
 		ReleaseGate();
 }
 
-bool WindowCore::IsModalAll() const
+bool WindowCore::HoldsOthersBack() const
 {
-	return fWindow.Feel() == B_MODAL_ALL_WINDOW_FEEL;
+	// In one process the two feels block the same windows: all the others.
+	const window_feel feel = fWindow.Feel();
+	return feel == B_MODAL_ALL_WINDOW_FEEL || feel == B_MODAL_APP_WINDOW_FEEL;
 }
 
 void WindowCore::ReleaseGate()
@@ -395,7 +397,7 @@ bool WindowCore::DispatchKitMessage(BMessage* message)
 	// State changed from other threads reaches the backend before anything else is handled.
 	if (Backend() != nullptr)
 		SyncBackend();
-	if (!IsModalAll() && !ModalGate::Admits(*message)) {
+	if (!HoldsOthersBack() && !ModalGate::Admits(*message)) {
 		// A click on a window that a modal window holds back sounds the beep.
 		if (message->what == B_MOUSE_DOWN && ModalGate::Up())
 			beep();
@@ -787,7 +789,7 @@ void WindowCore::CloseRequested()
 	// A modal window has no close box: it ends only by its own answer, and whoever waits for
 	// that answer still holds a pointer to it.
 	if ((fFlags & B_NOT_CLOSABLE) != 0 || fKind == WindowKind::Modal
-		|| (!IsModalAll() && ModalGate::Up())) {
+		|| (!HoldsOthersBack() && ModalGate::Up())) {
 		beep();
 		return;
 	}

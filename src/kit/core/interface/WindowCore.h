@@ -137,7 +137,8 @@ private:
 	// thread to do it.
 	void StateChanged();
 	void SyncBackend();
-	bool IsModalAll() const;
+	// Of modal-all or modal-app feel: the other windows take no input while it is shown.
+	bool HoldsOthersBack() const;
 	// Lets the other windows take input again (see ModalGate.h), once.
 	void ReleaseGate();
 	void Paint();
@@ -170,7 +171,7 @@ private:
 	bool fBackendRetitled = false;
 	bool fBackendShown = false;
 	bool fWakePending = false;
-	// Shown with modal-all feel: holds the other windows' input back until it has gone.
+	// Shown and holding the other windows' input back until it has gone.
 	bool fGateHeld = false;
 
 	BView* fFocus = nullptr;

@@ -24,9 +24,9 @@ EwmhDesktops::EwmhDesktops(XConnection& connection)
 	:
 	fConnection(connection)
 {
-	fSupportingCheck = fConnection.Intern("_NET_SUPPORTING_WM_CHECK");
-	fNumberOfDesktops = fConnection.Intern("_NET_NUMBER_OF_DESKTOPS");
-	fCurrentDesktop = fConnection.Intern("_NET_CURRENT_DESKTOP");
+	fConnection.Intern({{"_NET_SUPPORTING_WM_CHECK", &fSupportingCheck},
+		{"_NET_NUMBER_OF_DESKTOPS", &fNumberOfDesktops},
+		{"_NET_CURRENT_DESKTOP", &fCurrentDesktop}});
 }
 
 int32 EwmhDesktops::Count()

@@ -123,7 +123,10 @@ int32 RandRDriver::CurrentWorkspace()
 status_t RandRDriver::ActivateWorkspace(int32 workspace)
 {
 	std::lock_guard lock(fLock);
-	return fDesktops.Activate(workspace, kDesktopSwitchTimeout);
+	status_t status = fDesktops.Activate(workspace, kDesktopSwitchTimeout);
+	// The wait for the desktop reads the connection's events and discards them.
+	fScreen.ForgetMode();
+	return status;
 }
 
 status_t RandRDriver::BeginTrial(std::string* reason)

@@ -141,6 +141,13 @@ RandRScreen::RandRScreen(XConnection& connection)
 		&& XRRQueryVersion(display, &major, &minor)) {
 		fHasRandR = major > 1 || (major == 1 && minor >= 2);
 		fHasCurrentResources = major > 1 || (major == 1 && minor >= 3);
+		fEventBase = eventBase;
+	}
+	// A change of the screen by anyone tells us, so that the mode read last can be kept until
+	// then: reading it takes five round trips or more, and start-up alone asks four times.
+	if (fHasRandR) {
+		XRRSelectInput(display, fConnection.Root(),
+			RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
 	}
 
 	int screen = DefaultScreen(display);
@@ -158,16 +165,28 @@ bool RandRScreen::CanSetModes()
 {
 	if (!fHasRandR || is_xwayland(read_server_signals(fConnection)))
 		return false;
-	Snapshot state;
-	if (Read(state) != B_OK)
+	display_mode mode;
+	if (CurrentMode(&mode) != B_OK)
 		return false;
-	return state.mode->dotClock > 0 && state.mode->hTotal > 0 && state.mode->vTotal > 0;
+	return mode.timing.pixel_clock > 0 && mode.timing.h_total > 0 && mode.timing.v_total > 0;
 }
 
 status_t RandRScreen::GetMode(display_mode* mode)
 {
 	if (mode == nullptr)
 		return B_BAD_VALUE;
+	return CurrentMode(mode);
+}
+
+status_t RandRScreen::CurrentMode(display_mode* mode)
+{
+	const std::optional<BRect> windowFrame = main_window_frame();
+	if (ChangeReported() || fModeOutputName != fOutputName || fModeWindowFrame != windowFrame)
+		fMode.reset();
+	if (fMode) {
+		*mode = *fMode;
+		return B_OK;
+	}
 	Snapshot state;
 	status_t status = Read(state);
 	if (status != B_OK)
@@ -181,8 +200,28 @@ status_t RandRScreen::GetMode(display_mode* mode)
 	result.virtual_height = static_cast<uint16>(std::min(state.screen.height, 65535u));
 	result.h_display_start = static_cast<uint16>(std::clamp(state.crtcInfo->x, 0, 65535));
 	result.v_display_start = static_cast<uint16>(std::clamp(state.crtcInfo->y, 0, 65535));
+	fMode = result;
+	fModeOutputName = fOutputName;
+	fModeWindowFrame = windowFrame;
 	*mode = result;
 	return B_OK;
+}
+
+// One round trip: every change the server made before it answers has its event queued ahead of
+// the answer, so a mode kept past this check is the mode on screen now. Nothing else reads this
+// connection's RandR events; they are taken off here.
+bool RandRScreen::ChangeReported()
+{
+	if (!fConnection.IsOpen() || !fHasRandR)
+		return true;
+	Display* display = fConnection.XDisplay();
+	XSync(display, False);
+	bool changed = false;
+	XEvent event;
+	while (XCheckTypedEvent(display, fEventBase + RRScreenChangeNotify, &event)
+		|| XCheckTypedEvent(display, fEventBase + RRNotify, &event))
+		changed = true;
+	return changed;
 }
 
 status_t RandRScreen::GetFrame(BRect* frame)
@@ -203,6 +242,7 @@ status_t RandRScreen::SetMode(const display_timing& timing)
 	if (!fConnection.IsOpen() || !fHasRandR)
 		return Fail(B_ERROR, "no X server with RandR 1.2 or later");
 	fLastError.clear();
+	fMode.reset();
 	ServerGrab grab(fConnection.XDisplay());
 
 	Snapshot state;

@@ -8,6 +8,7 @@
 
 #include <X11/extensions/Xrandr.h>
 
+#include <optional>
 #include <string>
 
 namespace kit {
@@ -40,6 +41,9 @@ public:
 	status_t CurrentOutput(std::string* name);
 	// Why the last failing call failed, for a message.
 	const std::string& LastError() const { return fLastError; }
+	// Forgets the mode read last. For whoever took events off the connection that RandR's
+	// change events may have been among.
+	void ForgetMode() { fMode.reset(); }
 
 private:
 	struct Snapshot;
@@ -51,6 +55,10 @@ private:
 
 	// The output that shows the screen to the user, or `only` when that one is given.
 	status_t Read(Snapshot& state, RROutput only = None);
+	// The mode GetMode gives, read once and kept until RandR reports a change or the output it
+	// was read for may be another (UseOutput, or the main window moved).
+	status_t CurrentMode(display_mode* mode);
+	bool ChangeReported();
 	RROutput MeantOutput(const XRRScreenResources& resources, RROutput primary);
 	Size ScreenSizeFor(const Snapshot& state, const display_timing& timing) const;
 	status_t CheckScreenSize(Size size);
@@ -73,6 +81,11 @@ private:
 	double fMillimetresPerPixelY = 0;
 	std::string fOutputName;
 	std::string fLastError;
+	int fEventBase = 0;
+	// The mode read last, and what chose its output.
+	std::optional<display_mode> fMode;
+	std::string fModeOutputName;
+	std::optional<BRect> fModeWindowFrame;
 };
 
 }  // namespace kit

@@ -1,4 +1,4 @@
-// A modal-all window's hold on the process's other windows (see ModalGate.h for the rule).
+// A modal window's hold on the process's other windows (see ModalGate.h for the rule).
 //
 // While the window is shown, each titled window of the process lies under an input-only window
 // of the modal window's own connection: a person's clicks, wheel turns and drags on it reach the
@@ -45,7 +45,7 @@ private:
 	bool fRaised = false;
 };
 
-// Whether `event` is a person's input (or a close request) that a modal-all window held back:
+// Whether `event` is a person's input (or a close request) that a modal window held back:
 // it came no later than the moment the last one went.
 bool held_back_by_modal(const X11WindowList& topLevels, const X11Atoms& atoms,
 	const XEvent& event);

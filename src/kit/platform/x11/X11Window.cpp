@@ -111,7 +111,7 @@ X11Window::X11Window(std::shared_ptr<X11WindowList> topLevels,
 	fSelections(*fConnection, fWindow)
 {
 	SetProperties(params);
-	if (params.modalToAll)
+	if (params.holdsOthersBack)
 		fShield = std::make_unique<X11ModalShield>(*fConnection, fWindow, fTopLevels);
 	if (fKind == WindowKind::Normal)
 		fTopLevels->Add(fWindow);

@@ -1,7 +1,8 @@
 // A window of the kit as a real X window, on its own connection and used only by its BWindow's
 // thread. The X window is the content area: it lies where the kit's frame says (static gravity,
 // so a window manager's frame goes around it), one pixel larger than the frame's width and
-// height because the frame is inclusive. The window's open menus (X11PopUp) share its connection
+// height because the frame is inclusive; when it is shown it moves, if it must, to lie on the X
+// screen with that frame (X11Placement.h). The window's open menus (X11PopUp) share its connection
 // and receive their events through its DispatchEvents. The window is made and used on its
 // BWindow's thread; it may be destroyed on another once that thread has ended.
 #pragma once
@@ -96,7 +97,7 @@ private:
 	std::unique_ptr<X11Canvas> fCanvas;
 	X11Input fInput;
 	X11Selections fSelections;
-	// Only for a window of modal-all feel.
+	// Only for a modal window that holds the others back.
 	std::unique_ptr<X11ModalShield> fShield;
 	std::vector<X11PopUp*> fPopUps;
 	std::vector<X11PopUp*> fShownPopUps;

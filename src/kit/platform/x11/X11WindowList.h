@@ -1,5 +1,6 @@
 // The titled windows of the process that exist, oldest first, so that a modal dialog can be
-// made transient for the newest, and when the last modal-all window went (X11ModalShield.h). Shared by the backend and its windows: a window that is
+// made transient for the newest, and the moment the last window that held them back went
+// (X11ModalShield.h). Shared by the backend and its windows: a window that is
 // destroyed after the backend (its thread still ending while the process exits) still finds it.
 #pragma once
 
@@ -21,9 +22,9 @@ public:
 	Window Newest() const;
 	std::vector<Window> All() const;
 
-	// A modal-all window went off the screen at server time `time`.
+	// A window that held the others back went off the screen at server time `time`.
 	void ModalEnded(Time time);
-	// Whether input of server time `time` came while a modal-all window was up, or before one
+	// Whether input of server time `time` came while such a window was up, or before one
 	// and was left waiting through it: no later than the moment the last one went.
 	bool HeldBack(Time time) const;
 

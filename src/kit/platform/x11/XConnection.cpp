@@ -2,6 +2,8 @@
 
 #include "XErrorTrap.h"
 
+#include <vector>
+
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -44,11 +46,18 @@ XConnection::~XConnection()
 		XCloseDisplay(fDisplay);
 }
 
-Atom XConnection::Intern(const char* name)
+void XConnection::Intern(std::initializer_list<std::pair<const char*, Atom*>> atoms)
 {
-	if (!IsOpen())
-		return None;
-	return XInternAtom(fDisplay, name, False);
+	std::vector<char*> names;
+	std::vector<Atom> interned(atoms.size(), None);
+	for (const auto& [name, atom] : atoms)
+		names.push_back(const_cast<char*>(name));
+	if (IsOpen())
+		XInternAtoms(fDisplay, names.data(), static_cast<int>(names.size()), False,
+			interned.data());
+	size_t i = 0;
+	for (const auto& [name, atom] : atoms)
+		*atom = interned[i++];
 }
 
 // Called once the connection is gone and the process-wide I/O error handler has returned. Xlib

@@ -5,7 +5,9 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace kit {
 
@@ -24,7 +26,9 @@ public:
 	Window Root() const { return fRoot; }
 	// The display name the connection was opened on (":1"), to hand to another process.
 	const std::string& Name() const { return fName; }
-	Atom Intern(const char* name);
+	// Interns every name of `atoms` in one round trip, setting the atom beside it (None when
+	// the connection is not open).
+	void Intern(std::initializer_list<std::pair<const char*, Atom*>> atoms);
 
 private:
 	static void Lost(Display* display, void* connection);
