@@ -36,7 +36,7 @@ std::vector<long> ReadProperty32(Display* display, Window window, Atom property,
 	X11ErrorTrap trap(display);
 	if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType,
 			&format, &count, &remaining, &data) == Success
-		&& trap.Sync() == Success && format == 32) {
+		&& trap.Sync() == B_OK && format == 32) {
 		const long* values = reinterpret_cast<const long*>(data);
 		items.assign(values, values + count);
 	}
@@ -59,7 +59,7 @@ std::vector<Window> ClientWindows(Display* display, Window root)
 		unsigned int count = 0;
 		X11ErrorTrap trap(display);
 		if (XQueryTree(display, parent, &rootReturn, &parentReturn, &kids, &count) != 0
-			&& trap.Sync() == Success)
+			&& trap.Sync() == B_OK)
 			list.assign(kids, kids + count);
 		if (kids != nullptr)
 			XFree(kids);
@@ -127,7 +127,7 @@ std::vector<Window> XClient::PopUps(pid_t pid) const
 	for (Window window : ClientWindows(display, Root())) {
 		XWindowAttributes attributes{};
 		X11ErrorTrap trap(display);
-		if (XGetWindowAttributes(display, window, &attributes) == 0 || trap.Sync() != Success)
+		if (XGetWindowAttributes(display, window, &attributes) == 0 || trap.Sync() != B_OK)
 			continue;
 		if (attributes.map_state != IsViewable || !attributes.override_redirect)
 			continue;
@@ -224,14 +224,14 @@ bool XClient::SendPing(Window window)
 	event.xclient.format = 32;
 	event.xclient.data.l[0] = static_cast<long>(fNextPing++);
 	XSendEvent(display, window, False, NoEventMask, &event);
-	return trap.Sync() == Success;
+	return trap.Sync() == B_OK;
 }
 
 bool XClient::IsMapped(Window window) const
 {
 	XWindowAttributes attributes{};
 	X11ErrorTrap trap(Get());
-	return XGetWindowAttributes(Get(), window, &attributes) != 0 && trap.Sync() == Success
+	return XGetWindowAttributes(Get(), window, &attributes) != 0 && trap.Sync() == B_OK
 		&& attributes.map_state == IsViewable;
 }
 
@@ -245,7 +245,7 @@ BRect XClient::Frame(Window window) const
 	X11ErrorTrap trap(display);
 	if (XGetWindowAttributes(display, window, &attributes) == 0
 		|| !XTranslateCoordinates(display, window, Root(), 0, 0, &x, &y, &child)
-		|| trap.Sync() != Success)
+		|| trap.Sync() != B_OK)
 		return BRect();
 	return BRect(x, y, x + attributes.width - 1, y + attributes.height - 1);
 }
@@ -255,7 +255,7 @@ std::string XClient::Title(Window window) const
 	char* name = nullptr;
 	X11ErrorTrap trap(Get());
 	std::string title;
-	if (XFetchName(Get(), window, &name) != 0 && trap.Sync() == Success && name != nullptr)
+	if (XFetchName(Get(), window, &name) != 0 && trap.Sync() == B_OK && name != nullptr)
 		title = name;
 	if (name != nullptr)
 		XFree(name);
@@ -267,7 +267,7 @@ std::pair<std::string, std::string> XClient::Class(Window window) const
 	XClassHint hint{};
 	X11ErrorTrap trap(Get());
 	std::pair<std::string, std::string> names;
-	if (XGetClassHint(Get(), window, &hint) != 0 && trap.Sync() == Success) {
+	if (XGetClassHint(Get(), window, &hint) != 0 && trap.Sync() == B_OK) {
 		names = {hint.res_name != nullptr ? hint.res_name : "",
 			hint.res_class != nullptr ? hint.res_class : ""};
 	}
@@ -282,7 +282,7 @@ Window XClient::TransientFor(Window window) const
 {
 	Window owner = None;
 	X11ErrorTrap trap(Get());
-	if (XGetTransientForHint(Get(), window, &owner) == 0 || trap.Sync() != Success)
+	if (XGetTransientForHint(Get(), window, &owner) == 0 || trap.Sync() != B_OK)
 		return None;
 	return owner;
 }

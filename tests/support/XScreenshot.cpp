@@ -29,12 +29,12 @@ CairoImage CaptureWindow(Display* display, Window window)
 	XImage* image = nullptr;
 	{
 		X11ErrorTrap trap(display);
-		if (XGetWindowAttributes(display, window, &attributes) == 0 || trap.Sync() != Success
+		if (XGetWindowAttributes(display, window, &attributes) == 0 || trap.Sync() != B_OK
 			|| attributes.map_state != IsViewable)
 			return nullptr;
 		image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes,
 			ZPixmap);
-		if (trap.Sync() != Success || image == nullptr) {
+		if (trap.Sync() != B_OK || image == nullptr) {
 			if (image != nullptr)
 				XDestroyImage(image);
 			return nullptr;

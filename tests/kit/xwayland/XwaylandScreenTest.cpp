@@ -16,7 +16,7 @@
 // After GoogleTest: Xlib's headers define None.
 #include <x11/RandRDriver.h>
 #include <x11/RandRScreen.h>
-#include <x11/XConnection.h>
+#include <x11/X11Connection.h>
 #include <x11/XwaylandDriver.h>
 
 namespace {
@@ -97,9 +97,11 @@ TEST(XwaylandScreen, RefusesEveryModeAndChangesNothing)
 TEST(XwaylandScreen, ASwitchThatDidNotTakeFails)
 {
 	ScreenSummary before = summarize(read_xrandr());
-	kit::XConnection connection(SwaySession::Display().c_str());
-	ASSERT_TRUE(connection.IsOpen());
-	kit::RandRScreen randr(connection);
+	std::string error;
+	std::unique_ptr<kit::X11Connection> connection
+		= kit::X11Connection::Open(SwaySession::Display().c_str(), &error);
+	ASSERT_NE(connection, nullptr) << error;
+	kit::RandRScreen randr(*connection);
 	display_mode shown;
 	ASSERT_EQ(randr.GetMode(&shown), B_OK);
 

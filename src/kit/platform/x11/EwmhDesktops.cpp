@@ -1,7 +1,7 @@
 #include "EwmhDesktops.h"
 
-#include "XConnection.h"
-#include "XErrorTrap.h"
+#include "X11Connection.h"
+#include "X11ErrorTrap.h"
 
 #include <OS.h>
 
@@ -20,19 +20,18 @@ constexpr long kMaxDesktops = 1024;
 
 }  // namespace
 
-EwmhDesktops::EwmhDesktops(XConnection& connection)
+EwmhDesktops::EwmhDesktops(X11Connection& connection)
 	:
 	fConnection(connection)
 {
-	fConnection.Intern({{"_NET_SUPPORTING_WM_CHECK", &fSupportingCheck},
-		{"_NET_NUMBER_OF_DESKTOPS", &fNumberOfDesktops},
+	fConnection.Intern({{"_NET_NUMBER_OF_DESKTOPS", &fNumberOfDesktops},
 		{"_NET_CURRENT_DESKTOP", &fCurrentDesktop}});
 }
 
 int32 EwmhDesktops::Count()
 {
 	long count = 0;
-	if (!WindowManagerRunning() || !ReadCardinal(fNumberOfDesktops, &count) || count < 1)
+	if (!fConnection.HasWindowManager() || !ReadCardinal(fNumberOfDesktops, &count) || count < 1)
 		return 1;
 	return static_cast<int32>(std::min(count, kMaxDesktops));
 }
@@ -40,7 +39,7 @@ int32 EwmhDesktops::Count()
 int32 EwmhDesktops::Current()
 {
 	long current = 0;
-	if (!WindowManagerRunning() || !ReadCardinal(fCurrentDesktop, &current))
+	if (!fConnection.HasWindowManager() || !ReadCardinal(fCurrentDesktop, &current))
 		return 0;
 	return static_cast<int32>(std::clamp(current, 0L, static_cast<long>(Count() - 1)));
 }
@@ -52,9 +51,9 @@ status_t EwmhDesktops::Activate(int32 desktop, bigtime_t timeout)
 	if (desktop == Current())
 		return B_OK;
 
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	Window root = fConnection.Root();
-	XErrorTrap trap(display);
+	X11ErrorTrap trap(display);
 	// Property changes on the root are only wanted while waiting: a desktop's root changes its
 	// properties all the time, and nothing would read the events otherwise.
 	XSelectInput(display, root, PropertyChangeMask);
@@ -80,7 +79,7 @@ status_t EwmhDesktops::Activate(int32 desktop, bigtime_t timeout)
 
 bool EwmhDesktops::WaitForCurrent(int32 desktop, bigtime_t deadline)
 {
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	for (;;) {
 		long current = -1;
 		if (ReadCardinal(fCurrentDesktop, &current) && current == desktop)
@@ -105,23 +104,10 @@ bool EwmhDesktops::WaitForCurrent(int32 desktop, bigtime_t deadline)
 	}
 }
 
-// A window manager names a check window on the root and on that window itself. A window manager
-// that died leaves the root's property naming a window that is gone or someone else's.
-bool EwmhDesktops::WindowManagerRunning()
-{
-	if (!fConnection.IsOpen())
-		return false;
-	Window check = None;
-	if (!ReadWindow(fConnection.Root(), fSupportingCheck, &check) || check == None)
-		return false;
-	Window self = None;
-	return ReadWindow(check, fSupportingCheck, &self) && self == check;
-}
-
 bool EwmhDesktops::ReadCardinal(Atom property, long* value)
 {
-	Display* display = fConnection.XDisplay();
-	XErrorTrap trap(display);
+	Display* display = fConnection.Get();
+	X11ErrorTrap trap(display);
 	Atom type = None;
 	int format = 0;
 	unsigned long count = 0;
@@ -133,26 +119,6 @@ bool EwmhDesktops::ReadCardinal(Atom property, long* value)
 		&& count == 1;
 	if (found)
 		*value = static_cast<long>(reinterpret_cast<unsigned long*>(data)[0]);
-	if (data != nullptr)
-		XFree(data);
-	return found;
-}
-
-bool EwmhDesktops::ReadWindow(Window window, Atom property, Window* value)
-{
-	Display* display = fConnection.XDisplay();
-	XErrorTrap trap(display);
-	Atom type = None;
-	int format = 0;
-	unsigned long count = 0;
-	unsigned long remaining = 0;
-	unsigned char* data = nullptr;
-	int result = XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type,
-		&format, &count, &remaining, &data);
-	bool found = trap.Sync() == B_OK && result == Success && type == XA_WINDOW && format == 32
-		&& count == 1;
-	if (found)
-		*value = reinterpret_cast<Window*>(data)[0];
 	if (data != nullptr)
 		XFree(data);
 	return found;

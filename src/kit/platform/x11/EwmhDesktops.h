@@ -8,11 +8,11 @@
 
 namespace kit {
 
-class XConnection;
+class X11Connection;
 
 class EwmhDesktops {
 public:
-	explicit EwmhDesktops(XConnection& connection);
+	explicit EwmhDesktops(X11Connection& connection);
 
 	int32 Count();
 	int32 Current();
@@ -21,13 +21,10 @@ public:
 	status_t Activate(int32 desktop, bigtime_t timeout);
 
 private:
-	bool WindowManagerRunning();
 	bool ReadCardinal(Atom property, long* value);
-	bool ReadWindow(Window window, Atom property, Window* value);
 	bool WaitForCurrent(int32 desktop, bigtime_t deadline);
 
-	XConnection& fConnection;
-	Atom fSupportingCheck = None;
+	X11Connection& fConnection;
 	Atom fNumberOfDesktops = None;
 	Atom fCurrentDesktop = None;
 };

@@ -1,7 +1,7 @@
 // Which driver serves the real X server on $DISPLAY: Xwayland's screen belongs to the compositor
 // and is only read; any other server that can set modes is switched through RandR.
 #include "RandRDriver.h"
-#include "XConnection.h"
+#include "X11Connection.h"
 #include "XwaylandDriver.h"
 #include "XwaylandSignals.h"
 
@@ -11,8 +11,9 @@ namespace kit {
 
 std::unique_ptr<ScreenDriver> make_randr_driver()
 {
-	auto connection = std::make_unique<XConnection>(nullptr);
-	if (!connection->IsOpen())
+	std::string error;
+	std::unique_ptr<X11Connection> connection = X11Connection::Open(nullptr, &error);
+	if (connection == nullptr)
 		return nullptr;
 	if (is_xwayland(read_server_signals(*connection)))
 		return std::make_unique<XwaylandDriver>(std::move(connection));

@@ -15,12 +15,13 @@ constexpr char kGuardEnded[] = "the screen guard ended during the trial, and not
 
 std::unique_ptr<RandRDriver> RandRDriver::Open(const char* displayName)
 {
-	return Open(std::make_unique<XConnection>(displayName));
+	std::string error;
+	return Open(X11Connection::Open(displayName, &error));
 }
 
-std::unique_ptr<RandRDriver> RandRDriver::Open(std::unique_ptr<XConnection> connection)
+std::unique_ptr<RandRDriver> RandRDriver::Open(std::unique_ptr<X11Connection> connection)
 {
-	if (!connection->IsOpen())
+	if (connection == nullptr)
 		return nullptr;
 	std::unique_ptr<RandRDriver> driver(new RandRDriver(std::move(connection)));
 	if (!driver->fScreen.CanSetModes())
@@ -28,7 +29,7 @@ std::unique_ptr<RandRDriver> RandRDriver::Open(std::unique_ptr<XConnection> conn
 	return driver;
 }
 
-RandRDriver::RandRDriver(std::unique_ptr<XConnection> connection)
+RandRDriver::RandRDriver(std::unique_ptr<X11Connection> connection)
 	:
 	fConnection(std::move(connection)),
 	fScreen(*fConnection),

@@ -6,7 +6,7 @@
 #include "EwmhDesktops.h"
 #include "RandRScreen.h"
 #include "TrialGuard.h"
-#include "XConnection.h"
+#include "X11Connection.h"
 
 #include <ScreenDriver.h>
 
@@ -25,7 +25,7 @@ public:
 
 	// A driver on `displayName` (null: $DISPLAY), or null when that X server cannot set modes.
 	static std::unique_ptr<RandRDriver> Open(const char* displayName = nullptr);
-	static std::unique_ptr<RandRDriver> Open(std::unique_ptr<XConnection> connection);
+	static std::unique_ptr<RandRDriver> Open(std::unique_ptr<X11Connection> connection);
 
 	const char* Name() const override { return "randr"; }
 	status_t GetMode(display_mode* mode) override;
@@ -54,12 +54,12 @@ public:
 	bool TrialRunning();
 
 private:
-	explicit RandRDriver(std::unique_ptr<XConnection> connection);
+	explicit RandRDriver(std::unique_ptr<X11Connection> connection);
 
 	status_t KeepForLogin(const display_timing& timing, std::string* reason);
 
 	std::mutex fLock;
-	std::unique_ptr<XConnection> fConnection;
+	std::unique_ptr<X11Connection> fConnection;
 	RandRScreen fScreen;
 	EwmhDesktops fDesktops;
 	TrialGuard fGuard;

@@ -1,8 +1,8 @@
 #include "RandROutputs.h"
 
 #include "RandRModes.h"
-#include "XConnection.h"
-#include "XErrorTrap.h"
+#include "X11Connection.h"
+#include "X11ErrorTrap.h"
 
 #include <X11/extensions/Xrandr.h>
 
@@ -34,7 +34,7 @@ const XRRModeInfo* find_mode(const XRRScreenResources& resources, RRMode id)
 
 }  // namespace
 
-status_t read_output_reports(XConnection& connection, std::vector<OutputReport>* outputs,
+status_t read_output_reports(X11Connection& connection, std::vector<OutputReport>* outputs,
 	std::string* error)
 {
 	outputs->clear();
@@ -42,7 +42,7 @@ status_t read_output_reports(XConnection& connection, std::vector<OutputReport>*
 		*error = "no X server";
 		return B_ERROR;
 	}
-	Display* display = connection.XDisplay();
+	Display* display = connection.Get();
 	int eventBase = 0;
 	int errorBase = 0;
 	int major = 0;
@@ -53,7 +53,7 @@ status_t read_output_reports(XConnection& connection, std::vector<OutputReport>*
 		return B_ERROR;
 	}
 
-	XErrorTrap trap(display);
+	X11ErrorTrap trap(display);
 	std::unique_ptr<XRRScreenResources, FreeResources> resources(
 		XRRGetScreenResourcesCurrent(display, connection.Root()));
 	if (resources == nullptr) {

@@ -9,7 +9,7 @@
 
 namespace kit {
 
-class XConnection;
+class X11Connection;
 
 struct OfferedMode {
 	std::string name;
@@ -31,7 +31,7 @@ struct OutputReport {
 
 // The connected outputs of the screen on `connection`, in the server's order. B_ERROR, with why
 // in `error`, without RandR 1.2 or when the screen cannot be read.
-status_t read_output_reports(XConnection& connection, std::vector<OutputReport>* outputs,
+status_t read_output_reports(X11Connection& connection, std::vector<OutputReport>* outputs,
 	std::string* error);
 
 }  // namespace kit

@@ -2,8 +2,8 @@
 
 #include "RandRModes.h"
 #include "OutputChoice.h"
-#include "XConnection.h"
-#include "XErrorTrap.h"
+#include "X11Connection.h"
+#include "X11ErrorTrap.h"
 #include "XwaylandSignals.h"
 
 #include "WindowPlaces.h"
@@ -126,13 +126,13 @@ struct RandRScreen::Snapshot {
 	Size screen;
 };
 
-RandRScreen::RandRScreen(XConnection& connection)
+RandRScreen::RandRScreen(X11Connection& connection)
 	:
 	fConnection(connection)
 {
 	if (!fConnection.IsOpen())
 		return;
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	int eventBase = 0;
 	int errorBase = 0;
 	int major = 0;
@@ -192,7 +192,7 @@ status_t RandRScreen::CurrentMode(display_mode* mode)
 	if (status != B_OK)
 		return status;
 
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	display_mode result;
 	result.timing = timing_of(*state.mode);
 	result.space = space_of_depth(DefaultDepth(display, DefaultScreen(display)));
@@ -214,7 +214,7 @@ bool RandRScreen::ChangeReported()
 {
 	if (!fConnection.IsOpen() || !fHasRandR)
 		return true;
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	XSync(display, False);
 	bool changed = false;
 	XEvent event;
@@ -243,7 +243,7 @@ status_t RandRScreen::SetMode(const display_timing& timing)
 		return Fail(B_ERROR, "no X server with RandR 1.2 or later");
 	fLastError.clear();
 	fMode.reset();
-	ServerGrab grab(fConnection.XDisplay());
+	ServerGrab grab(fConnection.Get());
 
 	Snapshot state;
 	status_t status = Read(state);
@@ -273,9 +273,9 @@ status_t RandRScreen::Read(Snapshot& state, RROutput only)
 {
 	if (!fConnection.IsOpen() || !fHasRandR)
 		return Fail(B_ERROR, "no X server with RandR 1.2 or later");
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	Window root = fConnection.Root();
-	XErrorTrap trap(display);
+	X11ErrorTrap trap(display);
 
 	state = Snapshot();
 	state.resources.reset(fHasCurrentResources ? XRRGetScreenResourcesCurrent(display, root)
@@ -340,7 +340,7 @@ status_t RandRScreen::Read(Snapshot& state, RROutput only)
 // before the first reply is read: two round trips for the walk.
 RROutput RandRScreen::MeantOutput(const XRRScreenResources& resources, RROutput primary)
 {
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	xcb_connection_t* connection = XGetXCBConnection(display);
 	std::vector<xcb_randr_get_output_info_cookie_t> cookies;
 	cookies.reserve(static_cast<size_t>(resources.noutput));
@@ -403,7 +403,7 @@ status_t RandRScreen::CurrentOutput(std::string* name)
 RandRScreen::Size RandRScreen::ScreenSizeFor(const Snapshot& state,
 	const display_timing& timing) const
 {
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	const XRRScreenResources& resources = *state.resources;
 	RRCrtc ours = state.outputInfo->crtc;
 
@@ -418,7 +418,7 @@ RandRScreen::Size RandRScreen::ScreenSizeFor(const Snapshot& state,
 
 	// One round trip for the whole walk (read_crtcs): a CRTC that cannot be read answers with an
 	// error instead of its reply, and is skipped.
-	XErrorTrap trap(display);
+	X11ErrorTrap trap(display);
 	for (const CrtcPlace& crtc : read_crtcs(display, resources, ours)) {
 		if (!crtc.read || crtc.mode == None)
 			continue;
@@ -434,8 +434,8 @@ status_t RandRScreen::CheckScreenSize(Size size)
 	int minHeight = 0;
 	int maxWidth = 0;
 	int maxHeight = 0;
-	Display* display = fConnection.XDisplay();
-	XErrorTrap trap(display);
+	Display* display = fConnection.Get();
+	X11ErrorTrap trap(display);
 	Status got = XRRGetScreenSizeRange(display, fConnection.Root(), &minWidth, &minHeight,
 		&maxWidth, &maxHeight);
 	if (trap.Sync() != B_OK || !got)
@@ -454,7 +454,7 @@ status_t RandRScreen::CheckScreenSize(Size size)
 status_t RandRScreen::FindOrCreateMode(const Snapshot& state, const display_timing& timing,
 	RRMode* mode)
 {
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	const XRRScreenResources& resources = *state.resources;
 	const XRROutputInfo& output = *state.outputInfo;
 
@@ -466,7 +466,7 @@ status_t RandRScreen::FindOrCreateMode(const Snapshot& state, const display_timi
 		}
 	}
 
-	XErrorTrap trap(display);
+	X11ErrorTrap trap(display);
 	for (int i = 0; i < resources.nmode; i++) {
 		if (!same_timing(resources.modes[i], timing))
 			continue;
@@ -523,8 +523,8 @@ status_t RandRScreen::FreeModeName(const Snapshot& state, const display_timing& 
 		}
 		bool shown = false;
 		for (int i = 0; i < resources.ncrtc && !shown; i++) {
-			XErrorTrap trap(fConnection.XDisplay());
-			CrtcInfo crtc(XRRGetCrtcInfo(fConnection.XDisplay(), state.resources.get(),
+			X11ErrorTrap trap(fConnection.Get());
+			CrtcInfo crtc(XRRGetCrtcInfo(fConnection.Get(), state.resources.get(),
 				resources.crtcs[i]));
 			shown = trap.Sync() == B_OK && crtc != nullptr && crtc->mode == taken->id;
 		}
@@ -593,10 +593,10 @@ status_t RandRScreen::Switch(const Snapshot& state, RRMode mode, Size target)
 
 status_t RandRScreen::SetScreenSize(Size size)
 {
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	int mmWidth = static_cast<int>(std::lround(size.width * fMillimetresPerPixelX));
 	int mmHeight = static_cast<int>(std::lround(size.height * fMillimetresPerPixelY));
-	XErrorTrap trap(display);
+	X11ErrorTrap trap(display);
 	XRRSetScreenSize(display, fConnection.Root(), static_cast<int>(size.width),
 		static_cast<int>(size.height), mmWidth, mmHeight);
 	status_t status = trap.Sync();
@@ -613,9 +613,9 @@ status_t RandRScreen::SetScreenSize(Size size)
 
 status_t RandRScreen::SetCrtcMode(const Snapshot& state, RRMode mode)
 {
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	const XRRCrtcInfo& crtc = *state.crtcInfo;
-	XErrorTrap trap(display);
+	X11ErrorTrap trap(display);
 	Status result = XRRSetCrtcConfig(display, state.resources.get(), state.outputInfo->crtc,
 		CurrentTime, crtc.x, crtc.y, mode, crtc.rotation, crtc.outputs, crtc.noutput);
 	status_t status = trap.Sync();
@@ -628,9 +628,9 @@ status_t RandRScreen::SetCrtcMode(const Snapshot& state, RRMode mode)
 
 status_t RandRScreen::RemoveMode(const Snapshot& state, RRMode mode)
 {
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	const XRRScreenResources& resources = *state.resources;
-	XErrorTrap trap(display);
+	X11ErrorTrap trap(display);
 	for (int i = 0; i < resources.noutput; i++) {
 		OutputInfo output(XRRGetOutputInfo(display, state.resources.get(), resources.outputs[i]));
 		if (output == nullptr)
@@ -652,14 +652,14 @@ status_t RandRScreen::DeleteUnusedModes()
 	status_t status = Read(state);
 	if (status != B_OK)
 		return status;
-	Display* display = fConnection.XDisplay();
+	Display* display = fConnection.Get();
 	const XRRScreenResources& resources = *state.resources;
 
 	// One round trip for the whole walk (read_crtcs): a CRTC that cannot be read answers with an
 	// error instead of its reply.
 	std::set<RRMode> shown;
 	{
-		XErrorTrap trap(display);
+		X11ErrorTrap trap(display);
 		for (const CrtcPlace& crtc : read_crtcs(display, resources)) {
 			if (!crtc.read)
 				return Fail(B_ERROR, "cannot read the screen's CRTCs");

@@ -13,11 +13,11 @@
 
 namespace kit {
 
-class XConnection;
+class X11Connection;
 
 class RandRScreen {
 public:
-	explicit RandRScreen(XConnection& connection);
+	explicit RandRScreen(X11Connection& connection);
 
 	// RandR 1.2 or later and an output that shows a mode with real timings. Xvfb's modes have no
 	// timings and cannot be replaced; Xwayland only pretends to switch.
@@ -72,7 +72,7 @@ private:
 	status_t DeleteUnusedModes();
 	status_t Fail(status_t status, const std::string& what);
 
-	XConnection& fConnection;
+	X11Connection& fConnection;
 	bool fHasRandR = false;
 	bool fHasCurrentResources = false;
 	// Millimetres per pixel when the connection was opened: a new screen size keeps the dots per

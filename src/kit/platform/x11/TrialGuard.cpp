@@ -3,7 +3,7 @@
 #include "KitCommand.h"
 #include "ModeLine.h"
 #include "RandRScreen.h"
-#include "XConnection.h"
+#include "X11Connection.h"
 
 #include <cerrno>
 #include <csignal>
@@ -144,13 +144,17 @@ void TrialGuard::Watch(int stop)
 
 	// A connection of this thread's own: the driver's may be in use by the thread that runs
 	// the trial, and restoring must not wait for it.
-	XConnection connection(fDisplay.c_str());
-	RandRScreen screen(connection);
-	status_t status = connection.IsOpen() ? screen.SetMode(fPrevious) : B_ERROR;
+	std::string error;
+	std::unique_ptr<X11Connection> connection = X11Connection::Open(fDisplay.c_str(), &error);
+	status_t status = B_ERROR;
+	if (connection != nullptr) {
+		RandRScreen screen(*connection);
+		status = screen.SetMode(fPrevious);
+		error = screen.LastError();
+	}
 	if (status != B_OK) {
 		fprintf(stderr, "scanwright: the screen guard ended during the trial of a new mode, and "
-			"the previous mode could not be put back: %s\n", connection.IsOpen()
-				? screen.LastError().c_str() : "the X display cannot be opened");
+			"the previous mode could not be put back: %s\n", error.c_str());
 		return;
 	}
 	fprintf(stderr, "scanwright: the screen guard ended during the trial of a new mode; the "

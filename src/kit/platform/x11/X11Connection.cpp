@@ -4,11 +4,12 @@
 
 #include <X11/Xatom.h>
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <mutex>
+#include <vector>
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace kit {
@@ -26,10 +27,79 @@ int HandleError(Display* display, XErrorEvent* error)
 	return 0;
 }
 
-// Xlib calls this when a connection breaks and ends the process when it returns, so it must not
-// return. Every thread's connection breaks at once when the server goes away; one line is enough.
-int HandleIOError(Display* display)
+// Xlib calls this first when a connection breaks, then the connection's exit handler, which
+// decides what the loss means.
+int HandleIOError(Display*)
 {
+	return 0;
+}
+
+// The server closed the connection (it ended, or dropped us): closing the display then would
+// make Xlib report an I/O error once more.
+bool server_gone(int fd)
+{
+	pollfd connection{fd, POLLIN, 0};
+	if (poll(&connection, 1, 0) != 1)
+		return false;
+	if (connection.revents & (POLLHUP | POLLERR))
+		return true;
+	char byte = 0;
+	return recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+}  // namespace
+
+void X11Connection::PrepareXlib()
+{
+	static std::once_flag once;
+	std::call_once(once, [] {
+		// A write to a connection that the server has closed raises SIGPIPE, which would end
+		// the process without a word; ignored, the write fails and the loss is reported.
+		signal(SIGPIPE, SIG_IGN);
+		XInitThreads();
+		XSetErrorHandler(HandleError);
+		XSetIOErrorHandler(HandleIOError);
+	});
+}
+
+std::unique_ptr<X11Connection> X11Connection::Open(const char* name, std::string* error,
+	OnLoss onLoss)
+{
+	PrepareXlib();
+	Display* display = XOpenDisplay(name);
+	if (display == nullptr) {
+		const char* shown = name != nullptr ? name : XDisplayName(nullptr);
+		*error = std::string("cannot open the X display \"") + shown + "\"";
+		return nullptr;
+	}
+	return std::unique_ptr<X11Connection>(new X11Connection(display, onLoss));
+}
+
+X11Connection::X11Connection(Display* display, OnLoss onLoss)
+	:
+	fDisplay(display),
+	fOnLoss(onLoss),
+	fName(DisplayString(display))
+{
+	XSetIOErrorExitHandler(fDisplay, &X11Connection::Lost, this);
+}
+
+X11Connection::~X11Connection()
+{
+	// A connection that is gone is left to the end of the process.
+	if (!fLost && !server_gone(Fd()))
+		XCloseDisplay(fDisplay);
+}
+
+// Called once the connection is gone. Xlib ends the process when this returns, unless the handler
+// was set for a connection that carries on: Xlib then fails every further request on it.
+void X11Connection::Lost(Display* display, void* data)
+{
+	auto* connection = static_cast<X11Connection*>(data);
+	connection->fLost = true;
+	if (connection->fOnLoss == OnLoss::kCarryOn)
+		return;
+	// Every thread's connection breaks at once when the server goes away; one line is enough.
 	static std::atomic_flag reported = ATOMIC_FLAG_INIT;
 	if (!reported.test_and_set()) {
 		std::fprintf(stderr, "Scanwright: lost the connection to the X display %s\n",
@@ -40,57 +110,42 @@ int HandleIOError(Display* display)
 		pause();
 }
 
-}  // namespace
-
-void X11Connection::PrepareXlib()
+const X11Atoms& X11Connection::Atoms() const
 {
-	static std::once_flag once;
-	std::call_once(once, [] {
-		// A write to a connection that the server has closed raises SIGPIPE, which would end
-		// the process without a word; ignored, the write fails and the I/O error handler
-		// reports the loss.
-		signal(SIGPIPE, SIG_IGN);
-		XInitThreads();
-		XSetErrorHandler(HandleError);
-		XSetIOErrorHandler(HandleIOError);
-	});
+	std::call_once(fAtomsLoaded, [this] { fAtoms.Load(fDisplay); });
+	return fAtoms;
 }
 
-std::unique_ptr<X11Connection> X11Connection::Open(const char* name, std::string* error)
+void X11Connection::Intern(std::initializer_list<std::pair<const char*, Atom*>> atoms)
 {
-	PrepareXlib();
-	Display* display = XOpenDisplay(name);
-	if (display == nullptr) {
-		const char* shown = name != nullptr ? name : XDisplayName(nullptr);
-		*error = std::string("cannot open the X display \"") + shown + "\"";
-		return nullptr;
-	}
-	return std::unique_ptr<X11Connection>(new X11Connection(display));
-}
-
-X11Connection::X11Connection(Display* display) : fDisplay(display)
-{
-	fAtoms.Load(fDisplay);
-}
-
-X11Connection::~X11Connection()
-{
-	XCloseDisplay(fDisplay);
+	std::vector<char*> names;
+	std::vector<Atom> interned(atoms.size(), None);
+	for (const auto& [name, atom] : atoms)
+		names.push_back(const_cast<char*>(name));
+	if (IsOpen())
+		XInternAtoms(fDisplay, names.data(), static_cast<int>(names.size()), False,
+			interned.data());
+	size_t i = 0;
+	for (const auto& [name, atom] : atoms)
+		*atom = interned[i++];
 }
 
 bool X11Connection::HasWindowManager() const
 {
-	auto checkWindow = [this](Window window, Window* found) {
+	if (!IsOpen())
+		return false;
+	const Atom check = Atoms().netSupportingWmCheck;
+	auto checkWindow = [this, check](Window window, Window* found) {
 		Atom type = None;
 		int format = 0;
 		unsigned long count = 0;
 		unsigned long remaining = 0;
 		unsigned char* data = nullptr;
 		X11ErrorTrap trap(fDisplay);
-		int status = XGetWindowProperty(fDisplay, window, fAtoms.netSupportingWmCheck, 0, 1,
-			False, XA_WINDOW, &type, &format, &count, &remaining, &data);
-		bool ok = status == Success && trap.Sync() == Success && type == XA_WINDOW
-			&& format == 32 && count == 1;
+		int status = XGetWindowProperty(fDisplay, window, check, 0, 1, False, XA_WINDOW, &type,
+			&format, &count, &remaining, &data);
+		bool ok = status == Success && trap.Sync() == B_OK && type == XA_WINDOW && format == 32
+			&& count == 1;
 		if (ok)
 			*found = *reinterpret_cast<Window*>(data);
 		if (data != nullptr)
@@ -101,7 +156,8 @@ bool X11Connection::HasWindowManager() const
 	// gone names a window that no longer exists or does not point back.
 	Window child = None;
 	Window self = None;
-	return checkWindow(Root(), &child) && checkWindow(child, &self) && self == child;
+	return checkWindow(Root(), &child) && child != None && checkWindow(child, &self)
+		&& self == child;
 }
 
 BRect X11Connection::ScreenFrame() const

@@ -1,5 +1,12 @@
-// One thread's connection to the X server. Every window thread opens its own, so that no two
-// threads read events from the same connection and an X error reaches the thread that caused it.
+// A connection to the X server, and the one place where the kit's use of Xlib is set up. Every
+// window thread opens its own, so that no two threads read events from the same connection and an
+// X error reaches the thread that caused it; the screen driver, its guard and the kit's commands
+// open theirs the same way.
+//
+// Losing the server follows one rule: the process says so in one line on standard error and
+// ends, since nothing it shows or sets means anything any more. Only the trial guard carries on
+// (OnLoss::kCarryOn): it must try to put the previous mode back first, and every later request
+// on the lost connection then fails instead of ending it.
 #pragma once
 
 #include "X11Atoms.h"
@@ -8,33 +15,48 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
+#include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 
 namespace kit {
 
 class X11Connection {
 public:
+	enum class OnLoss { kEnd, kCarryOn };
+
 	// Opens the display `name` (null: $DISPLAY). Returns null and says why in `error` when the
 	// display cannot be opened.
-	static std::unique_ptr<X11Connection> Open(const char* name, std::string* error);
+	static std::unique_ptr<X11Connection> Open(const char* name, std::string* error,
+		OnLoss onLoss = OnLoss::kEnd);
 	~X11Connection();
 
 	X11Connection(const X11Connection&) = delete;
 	X11Connection& operator=(const X11Connection&) = delete;
 
 	// Readies Xlib for the kit, once per process and before any other Xlib call: XInitThreads,
-	// SIGPIPE ignored, and the kit's error handlers in place of Xlib's, which end the process on
-	// any error. An
-	// X error then goes to the X11ErrorTrap that waits for it, or is reported in one line; a lost
-	// connection ends the program with one line on standard error. Open calls it; anything else
-	// in the kit that talks to the X server calls it before its first XOpenDisplay.
+	// SIGPIPE ignored, and the kit's error handler in place of Xlib's, which ends the process on
+	// any error: an X error then goes to the X11ErrorTrap that waits for it, or is reported in
+	// one line. Open calls it; a client of the server that opens its display itself (a test's)
+	// calls it first.
 	static void PrepareXlib();
 
 	Display* Get() const { return fDisplay; }
 	int Fd() const { return ConnectionNumber(fDisplay); }
 	Window Root() const { return DefaultRootWindow(fDisplay); }
-	const X11Atoms& Atoms() const { return fAtoms; }
+	// The display name the connection was opened on (":1"), to hand to another process.
+	const std::string& Name() const { return fName; }
+	// The atoms the windows use, interned in one round trip at the first call.
+	const X11Atoms& Atoms() const;
+	// Interns every name of `atoms` in one round trip, setting the atom beside it (None once
+	// the connection is lost).
+	void Intern(std::initializer_list<std::pair<const char*, Atom*>> atoms);
+
+	// False once a connection opened with OnLoss::kCarryOn has lost the server.
+	bool IsOpen() const { return !fLost.load(); }
 
 	// Whether an EWMH window manager runs on the screen now (it may come and go).
 	bool HasWindowManager() const;
@@ -42,10 +64,16 @@ public:
 	BRect ScreenFrame() const;
 
 private:
-	explicit X11Connection(Display* display);
+	X11Connection(Display* display, OnLoss onLoss);
+
+	static void Lost(Display* display, void* connection);
 
 	Display* fDisplay = nullptr;
-	X11Atoms fAtoms;
+	OnLoss fOnLoss = OnLoss::kEnd;
+	std::string fName;
+	std::atomic<bool> fLost = false;
+	mutable std::once_flag fAtomsLoaded;
+	mutable X11Atoms fAtoms;
 };
 
 }  // namespace kit

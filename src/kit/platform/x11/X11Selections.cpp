@@ -217,7 +217,7 @@ void X11Selections::Receive(const XSelectionEvent& notify, BackendEventSink& sin
 	const long words = static_cast<long>(kMaxPastedText / 4 + 1);
 	if (XGetWindowProperty(display, fWindow, notify.property, 0, words, True, AnyPropertyType,
 			&type, &format, &count, &remaining, &data) == Success
-		&& trap.Sync() == Success) {
+		&& trap.Sync() == B_OK) {
 		read = remaining == 0;
 		if (format == 8)
 			bytes.assign(reinterpret_cast<const char*>(data), count);
@@ -262,7 +262,7 @@ void X11Selections::ReceiveChunk(const XPropertyEvent& change, BackendEventSink&
 		// Zero bytes read from the chunk tell its size; deleting it asks for the next one.
 		if (XGetWindowProperty(display, fWindow, change.atom, 0, 0, False, AnyPropertyType,
 				&type, &format, &count, &remaining, &data) == Success
-			&& trap.Sync() == Success && remaining == 0)
+			&& trap.Sync() == B_OK && remaining == 0)
 			slot->transfer = Transfer::kNone;
 		if (data != nullptr)
 			XFree(data);
@@ -275,7 +275,7 @@ void X11Selections::ReceiveChunk(const XPropertyEvent& change, BackendEventSink&
 	const long words = static_cast<long>(room / 4 + 1);
 	bool fine = XGetWindowProperty(display, fWindow, change.atom, 0, words, True,
 		AnyPropertyType, &type, &format, &count, &remaining, &data) == Success
-		&& trap.Sync() == Success && format == 8;
+		&& trap.Sync() == B_OK && format == 8;
 	const bool last = fine && count == 0 && remaining == 0;
 	if (fine && count <= room && remaining == 0) {
 		slot->received.append(reinterpret_cast<const char*>(data), count);

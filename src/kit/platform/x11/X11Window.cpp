@@ -507,7 +507,7 @@ void X11Window::HandleConfigure(const XEvent& event)
 	Window child = None;
 	X11ErrorTrap trap(display);
 	if (!XTranslateCoordinates(display, fWindow, fConnection->Root(), 0, 0, &x, &y, &child)
-		|| trap.Sync() != Success)
+		|| trap.Sync() != B_OK)
 		return;
 	if (x == static_cast<int>(fFrame.left) && y == static_cast<int>(fFrame.top))
 		return;

@@ -4,7 +4,7 @@
 
 namespace kit {
 
-XwaylandDriver::XwaylandDriver(std::unique_ptr<XConnection> connection)
+XwaylandDriver::XwaylandDriver(std::unique_ptr<X11Connection> connection)
 	:
 	fConnection(std::move(connection)),
 	fScreen(*fConnection),

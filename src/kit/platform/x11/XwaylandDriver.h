@@ -5,7 +5,7 @@
 
 #include "EwmhDesktops.h"
 #include "RandRScreen.h"
-#include "XConnection.h"
+#include "X11Connection.h"
 
 #include <ScreenDriver.h>
 
@@ -19,7 +19,7 @@ public:
 	static constexpr char kRefusal[] = "this is a Wayland session: the compositor sets the "
 		"screen's modes, and no Wayland interface takes exact timings";
 
-	explicit XwaylandDriver(std::unique_ptr<XConnection> connection);
+	explicit XwaylandDriver(std::unique_ptr<X11Connection> connection);
 
 	const char* Name() const override { return "xwayland"; }
 	// The size and refresh the session shows, in the timings Xwayland gives them.
@@ -33,7 +33,7 @@ public:
 
 private:
 	std::mutex fLock;
-	std::unique_ptr<XConnection> fConnection;
+	std::unique_ptr<X11Connection> fConnection;
 	RandRScreen fScreen;
 	EwmhDesktops fDesktops;
 };

@@ -1,7 +1,7 @@
 #include "XwaylandSignals.h"
 
-#include "XConnection.h"
-#include "XErrorTrap.h"
+#include "X11Connection.h"
+#include "X11ErrorTrap.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
@@ -108,13 +108,13 @@ bool is_xwayland(const XServerSignals& signals)
 	return signals.randrEmulation || signals.vidModeModel == kModel || signals.xwaylandExtension;
 }
 
-XServerSignals read_server_signals(XConnection& connection)
+XServerSignals read_server_signals(X11Connection& connection)
 {
 	XServerSignals signals;
 	if (!connection.IsOpen())
 		return signals;
-	Display* display = connection.XDisplay();
-	XErrorTrap trap(display);
+	Display* display = connection.Get();
+	X11ErrorTrap trap(display);
 	int opcode = 0;
 	int eventBase = 0;
 	int errorBase = 0;

@@ -9,7 +9,7 @@
 
 namespace kit {
 
-class XConnection;
+class X11Connection;
 
 struct XServerSignals {
 	// The names of the RandR outputs; Xwayland names its outputs "XWAYLAND0", "XWAYLAND1", ...
@@ -25,6 +25,6 @@ struct XServerSignals {
 bool is_xwayland(const XServerSignals& signals);
 
 // What the server on `connection` shows of the marks above; whatever cannot be read is left out.
-XServerSignals read_server_signals(XConnection& connection);
+XServerSignals read_server_signals(X11Connection& connection);
 
 }  // namespace kit

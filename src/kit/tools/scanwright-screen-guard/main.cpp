@@ -5,7 +5,7 @@
 #include "x11/ModeLine.h"
 #include "x11/RandRScreen.h"
 #include "x11/TrialGuard.h"
-#include "x11/XConnection.h"
+#include "x11/X11Connection.h"
 
 #include <OS.h>
 
@@ -184,9 +184,13 @@ int main(int argc, char** argv)
 	// The guard reads no keys: without the keyboard extension, opening the display takes two
 	// round trips fewer, and the program waits for the guard to be ready before every trial.
 	XkbIgnoreExtension(True);
-	kit::XConnection connection(options.display.c_str());
-	if (!connection.IsOpen()) {
-		fprintf(stderr, "%s: cannot open the X display %s\n", kName, options.display.c_str());
+	// Carries on if the server drops this connection, so that a restore is still tried and its
+	// failure said.
+	std::string error;
+	std::unique_ptr<kit::X11Connection> connection = kit::X11Connection::Open(
+		options.display.c_str(), &error, kit::X11Connection::OnLoss::kCarryOn);
+	if (connection == nullptr) {
+		fprintf(stderr, "%s: %s\n", kName, error.c_str());
 		return 1;
 	}
 
@@ -205,7 +209,7 @@ int main(int argc, char** argv)
 	if (ending == Ending::Released)
 		return 0;
 
-	kit::RandRScreen screen(connection);
+	kit::RandRScreen screen(*connection);
 	screen.UseOutput(options.output);
 	status_t status = screen.SetMode(options.previous);
 	const std::string why = why_it_ends(ending, signalNumber);

@@ -14,7 +14,7 @@
 #include <x11/LoginMode.h>
 #include <x11/ModeLine.h>
 #include <x11/RandROutputs.h>
-#include <x11/XConnection.h>
+#include <x11/X11Connection.h>
 #include <headless/VirtualScreenDriver.h>
 
 #include <cerrno>
@@ -49,10 +49,11 @@ bool real_screen()
 // "DUMMY0 (primary) at 1024,0", then its mode and every mode it offers as mode lines.
 int print_outputs()
 {
-	kit::XConnection connection(nullptr);
 	std::vector<kit::OutputReport> outputs;
 	std::string error;
-	if (kit::read_output_reports(connection, &outputs, &error) != B_OK) {
+	std::unique_ptr<kit::X11Connection> connection = kit::X11Connection::Open(nullptr, &error);
+	if (connection == nullptr
+		|| kit::read_output_reports(*connection, &outputs, &error) != B_OK) {
 		fprintf(stderr, "scanwright-screen: %s\n", error.c_str());
 		return kExitFailure;
 	}

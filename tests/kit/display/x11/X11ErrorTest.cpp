@@ -40,13 +40,16 @@ TEST(X11ErrorTrapTest, ErrorLandsOnTheTrapAroundTheRequest)
 	XMapWindow(display, kNoSuchWindow);
 	{
 		X11ErrorTrap inner(display);
-		EXPECT_EQ(inner.Sync(), Success) << "an earlier request's error is not the inner's";
+		EXPECT_EQ(inner.Sync(), B_OK) << "an earlier request's error is not the inner's";
 		XUnmapWindow(display, kNoSuchWindow);
-		EXPECT_EQ(inner.Sync(), BadWindow);
+		EXPECT_EQ(inner.Sync(), B_BAD_VALUE);
+		EXPECT_EQ(inner.ErrorCode(), BadWindow);
 		EXPECT_EQ(inner.RequestCode(), X_UnmapWindow);
 	}
-	EXPECT_EQ(outer.Sync(), BadWindow);
+	EXPECT_EQ(outer.Sync(), B_BAD_VALUE);
+	EXPECT_EQ(outer.ErrorCode(), BadWindow);
 	EXPECT_EQ(outer.RequestCode(), X_MapWindow);
+	EXPECT_EQ(outer.Describe().rfind("BadWindow", 0), 0u) << outer.Describe();
 }
 
 TEST(X11ErrorTrapTest, UntrappedErrorIsReportedAndTheProgramGoesOn)
@@ -84,4 +87,24 @@ TEST(X11ConnectionDeathTest, LostConnectionEndsTheProgramWithOneLine)
 	ASSERT_TRUE(doomed.Running()) << doomed.Error();
 	EXPECT_EXIT(UseAConnectionThatIsLost(doomed), ::testing::ExitedWithCode(1),
 		"^Scanwright: lost the connection to the X display :[0-9]+\n$");
+}
+
+// The trial guard's connection: the loss is noted, and every later request fails instead of
+// ending the process, so that the guard can still say what became of its restore.
+TEST(X11ConnectionTest, ALostConnectionThatCarriesOnFailsItsRequests)
+{
+	kit::testing::XvfbServer doomed;
+	ASSERT_TRUE(doomed.Running()) << doomed.Error();
+	std::string error;
+	std::unique_ptr<X11Connection> connection = X11Connection::Open(doomed.DisplayName().c_str(),
+		&error, X11Connection::OnLoss::kCarryOn);
+	ASSERT_NE(connection, nullptr) << error;
+	EXPECT_TRUE(connection->IsOpen());
+	doomed.Stop();
+	XSync(connection->Get(), False);
+	EXPECT_FALSE(connection->IsOpen());
+	X11ErrorTrap trap(connection->Get());
+	XMapWindow(connection->Get(), kNoSuchWindow);
+	trap.Sync();
+	EXPECT_FALSE(connection->HasWindowManager());
 }
