@@ -100,10 +100,10 @@ Answer ask(long seconds)
 			continue;
 		if (ready == 0)
 			continue;
+		// The terminal echoed the answer and its Enter.
 		char line[64];
 		if (fgets(line, sizeof line, stdin) == nullptr)
 			break;
-		printf("\n");
 		return (line[0] == 'y' || line[0] == 'Y') && (line[1] == '\n' || line[1] == '\0')
 			? Answer::Keep : Answer::Revert;
 	}
