@@ -15,7 +15,6 @@
 #include <PopUpMenu.h>
 #include <StandardTimings.h>
 #include <TextControl.h>
-#include <TimingFlags.h>
 
 #include <cmath>
 #include <cstdio>

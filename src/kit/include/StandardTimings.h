@@ -36,9 +36,9 @@ standard_timing compute_standard_timing(TimingFormula formula, int32 width, int3
 std::string standard_mode_name(TimingFormula formula, int32 width, int32 height,
 	double refresh);
 
-// The VESA GTF formula itself, without margins or interlace: the timing for a width already
-// rounded or not, a height and a frame rate; the clock in kHz as the formula gives it, before
-// any rounding of its own.
+// The VESA GTF formula itself, without margins or interlace: the timing for a width (rounded to
+// the nearest multiple of 8 first), a height and a frame rate, with the clock in MHz as the
+// formula gives it, not rounded.
 struct gtf_result {
 	int32 h_display;
 	int32 h_sync_start;

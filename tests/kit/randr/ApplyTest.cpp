@@ -69,7 +69,16 @@ INSTANTIATE_TEST_SUITE_P(Modes, ApplyAndRevert, ::testing::Values(
 	AppliedMode{"ServersOwn640x480WithNegativeSyncs",
 		applied_mode({25175, 640, 656, 752, 800, 480, 490, 492, 525, 0}), false,
 		"25.175MHz -HSync -VSync *current", "width 640 start 656 end 752 total 800",
-		"height 480 start 490 end 492 total 525"}),
+		"height 480 start 490 end 492 total 525"},
+	AppliedMode{"Interlaced720x480",
+		applied_mode({13500, 720, 739, 801, 858, 480, 488, 494, 525, B_TIMING_INTERLACED}), true,
+		"13.500MHz -HSync -VSync Interlace *current", "width 720 start 739 end 801 total 858",
+		"height 480 start 488 end 494 total 525"},
+	AppliedMode{"DoubleScanned320x240",
+		applied_mode({12600, 320, 328, 376, 400, 240, 245, 246, 262,
+			B_POSITIVE_HSYNC | B_POSITIVE_VSYNC | B_TIMING_DOUBLESCAN}), true,
+		"12.600MHz +HSync +VSync DoubleScan *current", "width 320 start 328 end 376 total 400",
+		"height 240 start 245 end 246 total 262"}),
 	[](const ::testing::TestParamInfo<AppliedMode>& info) { return info.param.name; });
 
 TEST_F(RandRTest, KeepLeavesTheModeOnScreenAfterTheTrial)
