@@ -20,16 +20,10 @@ uint32 bits(int32 value)
 
 }  // namespace
 
-uint32 pixel_clock_khz(float clockMHz)
-{
-	// The same conversion as Save's, so that a mode applied and a mode saved carry one clock.
-	return clock_to_khz(clockMHz);
-}
-
 display_mode make_display_mode(const mode_fields& f)
 {
 	display_mode mode;
-	mode.timing.pixel_clock = pixel_clock_khz(f.clock_mhz);
+	mode.timing.pixel_clock = clock_to_khz(f.clock_mhz);
 	mode.timing.h_display = low16(bits(f.xres));
 	mode.timing.h_sync_start = low16(bits(f.xres) + bits(f.sh2));
 	mode.timing.h_sync_end = low16(bits(f.xres) + bits(f.sh2) + bits(f.hsync));

@@ -19,12 +19,6 @@ struct mode_fields {
 	uint32 timing_flags = B_POSITIVE_HSYNC | B_POSITIVE_VSYNC;
 };
 
-// The pixel clock in kHz: clock_mhz × 1000 in double precision, rounded to the nearest kHz, so
-// that a clock typed as 25.175 is set as 25175 kHz although its float lies just below. A clock
-// that is not a number or is negative gives 0, one beyond 32 bits the largest 32-bit value, so
-// that the screen's own check refuses the mode instead of the conversion being undefined.
-uint32 pixel_clock_khz(float clockMHz);
-
 // Every 16-bit field gets the low 16 bits of its value (sums taken modulo 65536); the timing
 // carries the editor's flags, the mode scrolls with an 8-bit DAC, hardware cursor and parallel
 // access.
