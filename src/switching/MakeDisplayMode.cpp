@@ -32,7 +32,7 @@ display_mode make_display_mode(const mode_fields& f)
 	mode.timing.v_sync_start = low16(bits(f.yres) + bits(f.sv2));
 	mode.timing.v_sync_end = low16(bits(f.yres) + bits(f.sv2) + bits(f.vsync));
 	mode.timing.v_total = low16(bits(f.v_total));
-	mode.timing.flags = f.timing_flags;
+	mode.timing.flags = f.flags;
 	mode.space = f.color_space;
 	mode.virtual_width = low16(bits(f.xres));
 	mode.virtual_height = low16(bits(f.yres));

@@ -1,22 +1,17 @@
 // Turns the main window's timing fields into the screen mode that Apply sets.
 #pragma once
 
+#include "editor/TimingFields.h"
+
 #include <Accelerant.h>
 #include <SupportDefs.h>
 
-// The editor values a new mode is made of. The back porches enter only through the totals.
-struct mode_fields {
-	float clock_mhz = 0;
-	int32 xres = 0;
-	int32 sh2 = 0;
-	int32 hsync = 0;
+// The editor values a new mode is made of: its timing fields, the totals as the last
+// recomputation left them, and the colour space. The back porches enter only through the totals.
+struct mode_fields : timing_fields {
 	int32 h_total = 0;
-	int32 yres = 0;
-	int32 sv2 = 0;
-	int32 vsync = 0;
 	int32 v_total = 0;
 	uint32 color_space = 0;
-	uint32 timing_flags = B_POSITIVE_HSYNC | B_POSITIVE_VSYNC;
 };
 
 // Every 16-bit field gets the low 16 bits of its value (sums taken modulo 65536); the timing
