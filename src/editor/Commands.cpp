@@ -36,7 +36,8 @@ void copy_name(video_mode& mode, const std::string& name)
 
 bool is_catalogue_index(uint32 what)
 {
-	return video_modes > 0 && what < static_cast<uint32>(video_modes) && what != static_cast<uint32>(catalogue::kSeparatorEntry);
+	return video_modes > 0 && what < static_cast<uint32>(video_modes)
+		&& what != static_cast<uint32>(catalogue::kSeparatorEntry);
 }
 
 // A: load entry `index` into the edit fields. For a stored mode the button reads "Delete" until

@@ -126,7 +126,8 @@ bool mode_line_command(TWindow& window, BMessage* message)
 			BClipboard().SetText(&window, window.mode_line_text->Text());
 			return true;
 		case kMsgCopyXrandrCommand:
-			BClipboard().SetText(&window, xrandr_command(timing_fields_of(window), window.v_refresh).c_str());
+			BClipboard().SetText(&window,
+				xrandr_command(timing_fields_of(window), window.v_refresh).c_str());
 			return true;
 		case kMsgPasteModeLine:
 			BClipboard().RequestText(&window, kMsgPastedText);

@@ -11,8 +11,8 @@ timing_fields timing_fields_of(const TWindow& w)
 
 kit::mode_line_numbers mode_line_numbers_of(const timing_fields& f, double clock_mhz)
 {
-	return {clock_mhz, f.xres, line_total(f.xres, 0, f.sh2, 0), line_total(f.xres, 0, f.sh2, f.hsync),
-		line_total(f.xres, f.sh1, f.sh2, f.hsync), f.yres, line_total(f.yres, 0, f.sv2, 0),
-		line_total(f.yres, 0, f.sv2, f.vsync), line_total(f.yres, f.sv1, f.sv2, f.vsync),
-		f.flags};
+	return {clock_mhz, f.xres, line_total(f.xres, 0, f.sh2, 0),
+		line_total(f.xres, 0, f.sh2, f.hsync), line_total(f.xres, f.sh1, f.sh2, f.hsync), f.yres,
+		line_total(f.yres, 0, f.sv2, 0), line_total(f.yres, 0, f.sv2, f.vsync),
+		line_total(f.yres, f.sv1, f.sv2, f.vsync), f.flags};
 }

@@ -98,7 +98,8 @@ status_t LoginMode::Save(const display_timing& timing, const std::string& comman
 	if (exec.empty())
 		exec = ExecValue(kScreenCommand);
 
-	std::string mode = std::string("# The screen mode that ") + kScreenCommand + " --apply-boot sets.\n"
+	std::string mode
+		= std::string("# The screen mode that ") + kScreenCommand + " --apply-boot sets.\n"
 		+ kVersionLine + "\n" + kModeKey + format_mode_line(timing) + "\n";
 	std::string entry = std::string("[Desktop Entry]\n")
 		+ "Type=Application\n"

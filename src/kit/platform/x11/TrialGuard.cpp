@@ -112,7 +112,8 @@ status_t TrialGuard::Start(const std::string& display, const std::string& output
 		kill(pid, SIGKILL);
 		wait_for_exit(pid);
 		close(line[0]);
-		return Fail(B_ERROR, std::string(kGuardCommand) + " did not start; the mode was not changed");
+		return Fail(B_ERROR,
+			std::string(kGuardCommand) + " did not start; the mode was not changed");
 	}
 	fPid = pid;
 	fLine = line[0];
