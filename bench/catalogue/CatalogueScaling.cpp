@@ -30,7 +30,8 @@ namespace {
 
 constexpr double kTargetNsPerMode = 300;
 constexpr double kTargetBytesPerMode = 120;
-constexpr int64_t kMemorySizes[] = {0, 100, 1000, 10000, 100000, 1000000};
+// From 10^3: below it the growth hides in pages the heap has touched already.
+constexpr int64_t kMemorySizes[] = {1000, 10000, 100000, 1000000};
 
 std::string gSettingsPath;
 
@@ -197,17 +198,22 @@ int main(int argc, char** argv)
 				std::nullopt, "", "linear: 10", std::nullopt});
 		previous = ns;
 	}
-	for (const auto& [modes, kib] : peakKiB) {
-		if (modes == 0)
-			continue;
-		const double perMode = static_cast<double>(kib - peakKiB[0]) * 1024
-			/ static_cast<double>(modes);
-		const std::string size = "10^" + std::to_string(static_cast<int>(std::lround(
-			std::log10(static_cast<double>(modes)))));
-		const bool targeted = modes == 1000000;
-		rows.push_back({"peak resident size per stored mode, " + size, "B/mode", perMode,
-			std::nullopt, "", targeted ? "<= 120 B/mode" : "",
-			targeted ? std::optional<bool>(perMode <= kTargetBytesPerMode) : std::nullopt});
+	// What each stored mode adds to the peak: the growth from the size a decade below, so that
+	// the fixed part of the program's size, and its page-sized jitter, leave the figure alone.
+	const std::pair<const int64_t, long>* below = nullptr;
+	for (const auto& entry : peakKiB) {
+		if (below != nullptr) {
+			const auto& [modes, kib] = entry;
+			const double perMode = static_cast<double>(kib - below->second) * 1024
+				/ static_cast<double>(modes - below->first);
+			const std::string size = "10^" + std::to_string(static_cast<int>(std::lround(
+				std::log10(static_cast<double>(modes)))));
+			const bool targeted = modes == 1000000;
+			rows.push_back({"peak resident size per stored mode, to " + size, "B/mode", perMode,
+				std::nullopt, "", targeted ? "<= 120 B/mode" : "",
+				targeted ? std::optional<bool>(perMode <= kTargetBytesPerMode) : std::nullopt});
+		}
+		below = &entry;
 	}
 	print_rows(rows);
 	return 0;

@@ -2,8 +2,6 @@
 
 #include <Message.h>
 
-#include <memory>
-
 class BMenu;
 
 class BMenuItem {
@@ -16,7 +14,7 @@ public:
 	BMenuItem& operator=(const BMenuItem&) = delete;
 
 	void SetLabel(const char* label);
-	const char* Label() const { return fLongLabel != nullptr ? fLongLabel.get() : fShortLabel; }
+	const char* Label() const { return fLabelIsLong ? fLongLabel : fShortLabel; }
 	virtual void SetMarked(bool marked);
 	bool IsMarked() const { return fMarked; }
 	void SetEnabled(bool enabled);
@@ -34,17 +32,21 @@ private:
 	void StoreLabel(const char* label);
 
 	// A menu of every stored mode holds an item for each, so the item keeps what it needs in
-	// itself: the label when it is short, as the labels of long menus are (a heap block for
-	// each was a good part of what refilling such a menu cost), else in fLongLabel; and the
-	// message, whose own heap block was a fifth of the memory a stored mode took.
-	char fShortLabel[24] = {};
-	std::unique_ptr<char[]> fLongLabel;
+	// itself: the message, whose own heap block was a fifth of the memory a stored mode took,
+	// and the label when it is short, as the names of modes are (a heap block for each was a
+	// good part of what refilling such a menu cost). A longer label has a heap block of its own,
+	// named in the place of the short one.
 	mutable BMessage fMessage;
 	BMenu* fMenu = nullptr;
+	union {
+		char fShortLabel[24] = {};
+		char* fLongLabel;
+	};
+	mutable float fLabelWidth = -1;
 	bool fHasMessage = false;
+	bool fLabelIsLong = false;
 	bool fMarked = false;
 	bool fEnabled = true;
-	mutable float fLabelWidth = -1;
 };
 
 // A line between items; it cannot be chosen and sends nothing.

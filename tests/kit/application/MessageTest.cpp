@@ -1,4 +1,5 @@
 #include <Message.h>
+#include <ModalGate.h>
 
 #include <gtest/gtest.h>
 
@@ -82,8 +83,10 @@ TEST(MessageFields, MovingTakesTheFieldsAndLeavesTheSourceEmpty)
 {
 	BMessage original('orig');
 	original.AddString("s", "text");
+	kit::MessageStamp::Stamp(original, 7);
 	BMessage moved(std::move(original));
 	EXPECT_EQ(moved.what, static_cast<uint32>('orig'));
+	EXPECT_EQ(kit::MessageStamp::Era(moved), 7u) << "the era moves with the message";
 	EXPECT_TRUE(moved.HasField("s"));
 	EXPECT_TRUE(original.IsEmpty());
 
@@ -91,6 +94,7 @@ TEST(MessageFields, MovingTakesTheFieldsAndLeavesTheSourceEmpty)
 	assigned.AddBool("old", true);
 	assigned = std::move(moved);
 	EXPECT_EQ(assigned.what, static_cast<uint32>('orig'));
+	EXPECT_EQ(kit::MessageStamp::Era(assigned), 7u);
 	EXPECT_TRUE(assigned.HasField("s"));
 	EXPECT_FALSE(assigned.HasField("old"));
 	EXPECT_TRUE(moved.IsEmpty());

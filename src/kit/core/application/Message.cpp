@@ -60,7 +60,8 @@ BMessage& BMessage::operator=(const BMessage& other)
 BMessage::BMessage(BMessage&& other) noexcept
 	:
 	what(other.what),
-	fFields(other.fFields)
+	fFields(other.fFields),
+	fModalEra(other.fModalEra)
 {
 	other.fFields = nullptr;
 }
@@ -70,6 +71,7 @@ BMessage& BMessage::operator=(BMessage&& other) noexcept
 	if (this == &other)
 		return *this;
 	what = other.what;
+	fModalEra = other.fModalEra;
 	MakeEmpty();
 	fFields = other.fFields;
 	other.fFields = nullptr;

@@ -253,10 +253,10 @@ void SingleLaunch::AddPollFds(std::vector<pollfd>* fds) const
 		fds->push_back({connection.fd, POLLIN, 0});
 }
 
-int SingleLaunch::HandleRequests()
+void SingleLaunch::HandleRequests(const std::function<void()>& comeForward)
 {
 	if (fListenFd < 0)
-		return 0;
+		return;
 	for (;;) {
 		int fd = accept4(fListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
 		if (fd < 0) {
@@ -274,17 +274,15 @@ int SingleLaunch::HandleRequests()
 		fConnections.push_back({fd, system_time() + kRequestTime, {}});
 	}
 
-	int activations = 0;
 	const bigtime_t now = system_time();
-	std::erase_if(fConnections, [this, now, &activations](Connection& connection) {
-		if (Serve(connection, &activations))
+	std::erase_if(fConnections, [this, now, &comeForward](Connection& connection) {
+		if (Serve(connection, comeForward))
 			return true;
 		if (now < connection.deadline)
 			return false;
 		close(connection.fd);
 		return true;
 	});
-	return activations;
 }
 
 bigtime_t SingleLaunch::NextDeadline() const
@@ -295,7 +293,7 @@ bigtime_t SingleLaunch::NextDeadline() const
 	return next;
 }
 
-bool SingleLaunch::Serve(Connection& connection, int* activations)
+bool SingleLaunch::Serve(Connection& connection, const std::function<void()>& comeForward)
 {
 	char buffer[kMaxRequest];
 	for (;;) {
@@ -310,7 +308,7 @@ bool SingleLaunch::Serve(Connection& connection, int* activations)
 		const size_t end = connection.request.find('\n');
 		if (end != std::string::npos) {
 			if (connection.request.compare(0, end, kRequest) == 0) {
-				(*activations)++;
+				comeForward();
 				send(connection.fd, kAnswer, strlen(kAnswer), MSG_NOSIGNAL | MSG_DONTWAIT);
 			}
 			break;

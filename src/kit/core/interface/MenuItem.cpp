@@ -15,7 +15,11 @@ BMenuItem::BMenuItem(const char* label, BMessage* message, char, uint32)
 	StoreLabel(label != nullptr ? label : "");
 }
 
-BMenuItem::~BMenuItem() = default;
+BMenuItem::~BMenuItem()
+{
+	if (fLabelIsLong)
+		delete[] fLongLabel;
+}
 
 void BMenuItem::SetLabel(const char* label)
 {
@@ -31,16 +35,19 @@ void BMenuItem::SetLabel(const char* label)
 
 void BMenuItem::StoreLabel(const char* label)
 {
+	// `label` may be a part of the label it replaces: the old block goes last.
+	char* old = fLabelIsLong ? fLongLabel : nullptr;
 	const size_t size = std::strlen(label) + 1;
 	if (size <= sizeof(fShortLabel)) {
-		// `label` may be a part of the label it replaces.
 		std::memmove(fShortLabel, label, size);
-		fLongLabel.reset();
+		fLabelIsLong = false;
 	} else {
-		std::unique_ptr<char[]> copy(new char[size]);
-		std::memcpy(copy.get(), label, size);
-		fLongLabel = std::move(copy);
+		char* copy = new char[size];
+		std::memcpy(copy, label, size);
+		fLongLabel = copy;
+		fLabelIsLong = true;
 	}
+	delete[] old;
 }
 
 void BMenuItem::SetMarked(bool marked)

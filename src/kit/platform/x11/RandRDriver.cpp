@@ -171,6 +171,19 @@ bool RandRDriver::TrialRunning()
 	return fGuard.IsActive();
 }
 
+status_t RandRDriver::ChooseOutput(const std::string& name, std::string* reason)
+{
+	std::lock_guard lock(fLock);
+	fScreen.UseOutput(name);
+	std::string shown;
+	if (name.empty() || fScreen.CurrentOutput(&shown) != B_OK) {
+		*reason = name.empty() ? "no output was named" : fScreen.LastError();
+		fScreen.UseOutput({});
+		return B_ENTRY_NOT_FOUND;
+	}
+	return B_OK;
+}
+
 status_t RandRDriver::KeepForLogin(const display_timing& timing, std::string* reason)
 {
 	LoginMode login;
