@@ -1,8 +1,8 @@
 #include "catalogue/SaveRefusal.h"
 
 #include "catalogue/ModeList.h"
+#include "editor/Timing.h"
 
-#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -17,8 +17,7 @@ std::string save_refusal(const video_mode& mode, float v_refresh)
 			? "line total is " + std::to_string(mode.h_total)
 			: "frame total is " + std::to_string(mode.v_total)) + ", not above 0\n";
 	// The refresh went into the name; outside the int range it has no meaningful value.
-	const double refresh = v_refresh;
-	if (!(std::isfinite(refresh) && refresh >= -2147483648.0 && refresh < 2147483648.0))
+	if (!refresh_for_name(v_refresh))
 		return "Scanwright : can't save this mode: its vertical refresh is out of range\n";
 	const std::string name(mode.name, strnlen(mode.name, sizeof(mode.name)));
 	if (name.size() > kMaxFileNameLength)

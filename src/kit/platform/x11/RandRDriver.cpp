@@ -4,11 +4,12 @@
 #include "LoginMode.h"
 #include "RandRModes.h"
 
+#include <KitIdentity.h>
+
 namespace kit {
 
 namespace {
 
-constexpr char kScreenCommand[] = "scanwright-screen";
 constexpr char kGuardEnded[] = "the screen guard ended during the trial, and nothing watches it";
 
 }  // namespace

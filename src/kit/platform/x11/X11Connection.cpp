@@ -1,5 +1,7 @@
 #include "X11Connection.h"
 
+#include <KitIdentity.h>
+
 #include "X11ErrorTrap.h"
 
 #include <X11/Xatom.h>
@@ -20,7 +22,7 @@ int HandleError(Display* display, XErrorEvent* error)
 		return 0;
 	char text[160] = "";
 	XGetErrorText(display, error->error_code, text, sizeof text);
-	std::fprintf(stderr, "scanwright: X error: %s (request %d.%d, resource 0x%lx)\n", text,
+	kit::print_warning("X error: %s (request %d.%d, resource 0x%lx)\n", text,
 		error->request_code, error->minor_code, error->resourceid);
 	return 0;
 }
