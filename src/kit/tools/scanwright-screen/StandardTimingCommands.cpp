@@ -95,7 +95,10 @@ int print_cvt(const Arguments& arguments)
 	if (result.status != B_OK)
 		return usage_error(result.refusal);
 	const display_timing& t = result.timing;
-	const std::string name = kit::standard_mode_name(formula, t.h_display, t.v_display,
+	// cvt names the mode for the width asked for, rounded up to whole character cells, even
+	// where the mode is a little narrower: 1360 gives the 1366 of the panels, named 1360x768.
+	const int32 nameWidth = (request->width + 7) / 8 * 8;
+	const std::string name = kit::standard_mode_name(formula, nameWidth, t.v_display,
 		request->rate);
 	printf("Modeline \"%s\"  %6.2f  %u %u %u %u  %u %u %u %u %s %s\n", name.c_str(),
 		t.pixel_clock / 1000.0, t.h_display, t.h_sync_start, t.h_sync_end, t.h_total,
