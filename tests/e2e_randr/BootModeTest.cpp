@@ -75,7 +75,12 @@ TEST_P(KeptAcrossReboots, OnlyWhenTickedAndKept)
 		ASSERT_TRUE(kept.has_value());
 		EXPECT_NE(kept->find("\nmode 31.500 640 656 720 840 480 481 484 500 +HSync +VSync\n"),
 			std::string::npos) << *kept;
-		EXPECT_NE(read_file(login.AutostartPath()), entryBefore);
+		// The login runs the screen command that came with the program, the one beside it: for
+		// an installed package, /usr/bin/scanwright-screen.
+		const std::optional<std::string> entry = read_file(login.AutostartPath());
+		ASSERT_TRUE(entry.has_value());
+		EXPECT_NE(entry->find("\nExec=" + BinaryPath("scanwright-screen") + " --apply-boot\n"),
+			std::string::npos) << *entry;
 	} else {
 		EXPECT_EQ(read_file(login.ModePath()), keptBefore);
 		EXPECT_EQ(read_file(login.AutostartPath()), entryBefore);
