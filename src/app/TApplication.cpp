@@ -16,7 +16,7 @@ TApplication::TApplication(const char* signature)
 	BPath path;
 	// A fresh account has no ~/.config yet: it is made here, or nothing could ever be saved.
 	if (find_directory(B_USER_SETTINGS_DIRECTORY, &path, true, nullptr) != B_OK
-		|| path.Append("Scanwright_settings", false) != B_OK) {
+		|| path.Append(kModeListFileName, false) != B_OK) {
 		std::fputs("Scanwright: No settings directory...\n", stderr);
 		return;
 	}

@@ -5,6 +5,7 @@
 #include "app/ModeLineMenu.h"
 #include "app/TApplication.h"
 #include "app/WindowPosition.h"
+#include "catalogue/BuiltInModes.h"
 #include "editor/FieldInput.h"
 #include "editor/Timing.h"
 #include "editor/TimingText.h"
@@ -23,7 +24,6 @@
 #include <Slider.h>
 #include <StringView.h>
 #include <TextControl.h>
-#include <TimingFlags.h>
 
 namespace {
 
@@ -97,24 +97,23 @@ TWindow::TWindow(BRect frame)
 	size_box->SetLabel(video_field);
 	main_view->AddChild(size_box);
 
-	// The fields start from the screen's current mode, by the rule that also fills the
-	// catalogue's "Current" entry: the 16-bit timings widened, then subtracted.
+	// The fields start from the screen's current mode, read as the catalogue's "Current" entry.
 	display_mode mode;
 	{
 		BScreen screen(B_MAIN_SCREEN_ID);
 		screen.GetMode(&mode);
 	}
-	const display_timing& timing = mode.timing;
-	xres = timing.h_display;
-	yres = timing.v_display;
-	sh1 = int32{timing.h_total} - int32{timing.h_sync_end};
-	sh2 = int32{timing.h_sync_start} - xres;
-	hsync = int32{timing.h_sync_end} - xres - sh2;
-	sv1 = int32{timing.v_total} - int32{timing.v_sync_end};
-	sv2 = int32{timing.v_sync_start} - yres;
-	vsync = int32{timing.v_sync_end} - yres - sv2;
-	clock_mhz = clock_from_khz(timing.pixel_clock);
-	timing_flags = timing.flags & kit::kModeLineFlags;
+	const video_mode current = catalogue::current_mode_entry(mode);
+	xres = current.h_display;
+	yres = current.v_display;
+	sh1 = current.h_back_porch;
+	sh2 = current.h_front_porch;
+	hsync = sync_width(current.h_total, xres, sh1, sh2);
+	sv1 = current.v_back_porch;
+	sv2 = current.v_front_porch;
+	vsync = sync_width(current.v_total, yres, sv1, sv2);
+	clock_mhz = clock_from_khz(current.pixel_clock);
+	timing_flags = current.flags;
 	color_space = mode.space;
 
 	xres_text = timing_text(size_box, BRect(20, 30, 68, 10), "X:", to_string(xres), 'xrct', 14);

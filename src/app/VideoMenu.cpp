@@ -1,6 +1,7 @@
 // The Video Mode menu: one item per catalogue entry, whose message code is the entry's index.
 #include "app/TWindow.h"
 
+#include "catalogue/BuiltInModes.h"
 #include "catalogue/VideoMode.h"
 
 #include <Font.h>
@@ -13,8 +14,6 @@
 
 namespace {
 
-// Entry 8 is never a mode: the menu shows a separator in its place.
-constexpr int32 kSeparatorIndex = 8;
 
 }  // namespace
 
@@ -36,7 +35,7 @@ void TWindow::insert_video_modes()
 
 	for (int32 i = 0; i < video_modes; i++) {
 		BMenuItem* item;
-		if (i == kSeparatorIndex) {
+		if (i == catalogue::kSeparatorEntry) {
 			item = new BSeparatorItem();
 		} else {
 			// A name fills its field when it has no NUL; a copy on the stack ends it either way

@@ -7,9 +7,11 @@
 
 namespace catalogue {
 
-// Entries 0 to 8: "Current", the seven presets and the unfilled entry 8 (the menu's separator).
-constexpr int32 kHeadEntries = 9;
+// Entries 0 to 8: "Current", the seven presets and the unfilled entry 8, which holds no mode
+// (the menu shows a separator there, and its index selects nothing).
 constexpr int32 kPresetCount = 7;
+constexpr int32 kSeparatorEntry = kPresetCount + 1;
+constexpr int32 kHeadEntries = kSeparatorEntry + 1;
 
 extern const video_mode preset_modes[kPresetCount];
 

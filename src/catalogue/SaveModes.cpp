@@ -4,6 +4,7 @@
 #include "catalogue/LoadedFile.h"
 #include "catalogue/ModeList.h"
 #include "catalogue/ModeListFile.h"
+#include "catalogue/SaveRefusal.h"
 #include "catalogue/VideoMode.h"
 
 #include "catalogue/SettingsPath.h"
@@ -12,45 +13,12 @@
 #include <InterfaceDefs.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
 
 namespace {
-
-// Why the mode cannot be saved, or an empty text when it can.
-std::string mode_refusal(const video_mode& mode, float v_refresh)
-{
-	using namespace catalogue;
-
-	// With a total of 0 the rates were not recomputed, and the name would carry an earlier
-	// mode's refresh.
-	if (mode.h_total <= 0 || mode.v_total <= 0)
-		return "Scanwright : can't save this mode: its " + std::string(mode.h_total <= 0
-			? "line total is " + std::to_string(mode.h_total)
-			: "frame total is " + std::to_string(mode.v_total)) + ", not above 0\n";
-	// The refresh went into the name; outside the int range it has no meaningful value.
-	const double refresh = v_refresh;
-	if (!(std::isfinite(refresh) && refresh >= -2147483648.0 && refresh < 2147483648.0))
-		return "Scanwright : can't save this mode: its vertical refresh is out of range\n";
-	const std::string name(mode.name, strnlen(mode.name, sizeof(mode.name)));
-	if (name.size() > kMaxFileNameLength)
-		return "Scanwright : can't save this mode: its name " + name + " is longer than "
-			+ std::to_string(kMaxFileNameLength) + " characters\n";
-	if (!is_storable_name(name))
-		return "Scanwright : can't save this mode: its name " + name
-			+ " is not a width, height and refresh joined by 'x'\n";
-	// Near 4.29 GHz the clock, narrowed to a float, reads back above the largest count of
-	// kHz: such a line would never load again.
-	const std::string line = format_mode_line(mode, name, LineForm::kAppended);
-	if (!parse_mode_line(std::string_view(line).substr(0, line.size() - 1)))
-		return "Scanwright : can't save this mode: its clock of "
-			+ std::to_string(mode.pixel_clock) + " kHz is out of range\n";
-	return std::string();
-}
 
 // Whether the file still holds what the catalogue was built from: no hand edit since.
 bool file_as_loaded()
@@ -97,7 +65,7 @@ bool TWindow::save_modes(video_mode* mode)
 		return false;
 	}
 	if (mode != nullptr) {
-		const std::string refused = mode_refusal(*mode, v_refresh);
+		const std::string refused = save_refusal(*mode, v_refresh);
 		if (!refused.empty()) {
 			refuse(refused);
 			return false;

@@ -4,3 +4,6 @@
 
 // Full path of the mode list file, or null when there is no settings directory.
 extern char* settings;
+
+// The mode list file's name in the user settings directory.
+constexpr const char kModeListFileName[] = "Scanwright_settings";

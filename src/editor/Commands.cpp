@@ -34,12 +34,10 @@ void copy_name(video_mode& mode, const std::string& name)
 	mode.name[length] = '\0';
 }
 
-// Entry 8 holds no mode (the menu shows a separator there), so its index selects nothing.
-constexpr uint32 kSeparatorEntry = 8;
-
 bool is_catalogue_index(uint32 what)
 {
-	return video_modes > 0 && what < static_cast<uint32>(video_modes) && what != kSeparatorEntry;
+	return video_modes > 0 && what < static_cast<uint32>(video_modes)
+		&& what != static_cast<uint32>(catalogue::kSeparatorEntry);
 }
 
 // A: load entry `index` into the edit fields. For a stored mode the button reads "Delete" until

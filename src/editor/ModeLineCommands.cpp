@@ -25,12 +25,6 @@ namespace {
 // The refresh a standard timing is computed for when the window shows none.
 constexpr double kDefaultRefresh = 60;
 
-mode_line_fields fields_of(const TWindow& w)
-{
-	return {w.clock_mhz, w.xres, w.sh1, w.sh2, w.hsync, w.yres, w.sv1, w.sv2, w.vsync,
-		w.timing_flags};
-}
-
 // Nothing is loaded: the beep, the reason on standard error and in an alert, which the window
 // waits for.
 void refuse(const std::string& what, const std::string& why)
@@ -132,7 +126,8 @@ bool mode_line_command(TWindow& window, BMessage* message)
 			BClipboard().SetText(&window, window.mode_line_text->Text());
 			return true;
 		case kMsgCopyXrandrCommand:
-			BClipboard().SetText(&window, xrandr_command(fields_of(window), window.v_refresh).c_str());
+			BClipboard().SetText(&window,
+				xrandr_command(timing_fields_of(window), window.v_refresh).c_str());
 			return true;
 		case kMsgPasteModeLine:
 			BClipboard().RequestText(&window, kMsgPastedText);

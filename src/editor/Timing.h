@@ -26,7 +26,8 @@ float clock_from_khz(uint32 khz);
 // The editor's clock as whole kHz: × 1000 in double precision, rounded to the nearest kHz, so
 // that a clock typed with three decimals converts to the count it names although its float
 // may lie just below it. NaN and negative clocks give 0, clocks beyond 32 bits the largest
-// count.
+// count, so that the screen's own check refuses such a mode instead of the conversion being
+// undefined. A mode applied and a mode saved carry the one clock this gives.
 uint32 clock_to_khz(float clock_mhz);
 
 // The vertical refresh as the whole number a saved mode's name carries (truncated toward

@@ -28,9 +28,7 @@ void TWindow::calculate()
 		v_refresh_view->SetText(vertical_refresh_text(v_refresh).c_str());
 	}
 
-	const mode_line_fields fields{clock_mhz, xres, sh1, sh2, hsync, yres, sv1, sv2, vsync,
-		timing_flags};
-	mode_line_text->SetText(mode_line(fields).c_str());
+	mode_line_text->SetText(mode_line(timing_fields_of(*this)).c_str());
 
 	if (calc > 0) {
 		calc--;

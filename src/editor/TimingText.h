@@ -1,24 +1,12 @@
 // The texts the main window shows for a mode: field values, refresh rates and the X11 mode line.
 #pragma once
 
+#include "editor/TimingFields.h"
+
 #include <Accelerant.h>
 #include <SupportDefs.h>
 
 #include <string>
-
-// The fields a mode line is built from, as the editor holds them.
-struct mode_line_fields {
-	float clock_mhz = 0;
-	int32 xres = 0;
-	int32 sh1 = 0;
-	int32 sh2 = 0;
-	int32 hsync = 0;
-	int32 yres = 0;
-	int32 sv1 = 0;
-	int32 sv2 = 0;
-	int32 vsync = 0;
-	uint32 flags = B_POSITIVE_HSYNC | B_POSITIVE_VSYNC;
-};
 
 // "%d": a minus sign for negative values, no padding.
 std::string decimal_text(int32 value);
@@ -30,11 +18,11 @@ std::string vertical_refresh_text(float v_refresh);
 // The X11 mode line: the quoted name "XxY", the dot clock with two decimals, then hdisplay,
 // hsyncstart, hsyncend, htotal, vdisplay, vsyncstart, vsyncend, vtotal. A mode other than a
 // progressive one with both syncs positive has its flags after them: "-HSync +VSync Interlace".
-std::string mode_line(const mode_line_fields& fields);
+std::string mode_line(const timing_fields& fields);
 // The command that adds the mode to an X server: `xrandr --newmode "1920x1080_59.96" 173.000
 // 1920 2048 2248 2576 1080 1083 1088 1120 -HSync +VSync`. Its name is the size and the vertical
 // refresh with two decimals, as `cvt` names its modes, which no mode of the server's own list
 // has; the clock has three decimals, the flags are always written.
-std::string xrandr_command(const mode_line_fields& fields, float v_refresh);
+std::string xrandr_command(const timing_fields& fields, float v_refresh);
 // The file form of a saved mode's name, "%dx%dx%dHz": width, height and vertical refresh.
 std::string save_name(int32 xres, int32 yres, int32 refresh);

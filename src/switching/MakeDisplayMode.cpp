@@ -20,16 +20,10 @@ uint32 bits(int32 value)
 
 }  // namespace
 
-uint32 pixel_clock_khz(float clockMHz)
-{
-	// The same conversion as Save's, so that a mode applied and a mode saved carry one clock.
-	return clock_to_khz(clockMHz);
-}
-
 display_mode make_display_mode(const mode_fields& f)
 {
 	display_mode mode;
-	mode.timing.pixel_clock = pixel_clock_khz(f.clock_mhz);
+	mode.timing.pixel_clock = clock_to_khz(f.clock_mhz);
 	mode.timing.h_display = low16(bits(f.xres));
 	mode.timing.h_sync_start = low16(bits(f.xres) + bits(f.sh2));
 	mode.timing.h_sync_end = low16(bits(f.xres) + bits(f.sh2) + bits(f.hsync));
@@ -38,7 +32,7 @@ display_mode make_display_mode(const mode_fields& f)
 	mode.timing.v_sync_start = low16(bits(f.yres) + bits(f.sv2));
 	mode.timing.v_sync_end = low16(bits(f.yres) + bits(f.sv2) + bits(f.vsync));
 	mode.timing.v_total = low16(bits(f.v_total));
-	mode.timing.flags = f.timing_flags;
+	mode.timing.flags = f.flags;
 	mode.space = f.color_space;
 	mode.virtual_width = low16(bits(f.xres));
 	mode.virtual_height = low16(bits(f.yres));

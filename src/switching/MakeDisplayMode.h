@@ -1,29 +1,18 @@
 // Turns the main window's timing fields into the screen mode that Apply sets.
 #pragma once
 
+#include "editor/TimingFields.h"
+
 #include <Accelerant.h>
 #include <SupportDefs.h>
 
-// The editor values a new mode is made of. The back porches enter only through the totals.
-struct mode_fields {
-	float clock_mhz = 0;
-	int32 xres = 0;
-	int32 sh2 = 0;
-	int32 hsync = 0;
+// The editor values a new mode is made of: its timing fields, the totals as the last
+// recomputation left them, and the colour space. The back porches enter only through the totals.
+struct mode_fields : timing_fields {
 	int32 h_total = 0;
-	int32 yres = 0;
-	int32 sv2 = 0;
-	int32 vsync = 0;
 	int32 v_total = 0;
 	uint32 color_space = 0;
-	uint32 timing_flags = B_POSITIVE_HSYNC | B_POSITIVE_VSYNC;
 };
-
-// The pixel clock in kHz: clock_mhz × 1000 in double precision, rounded to the nearest kHz, so
-// that a clock typed as 25.175 is set as 25175 kHz although its float lies just below. A clock
-// that is not a number or is negative gives 0, one beyond 32 bits the largest 32-bit value, so
-// that the screen's own check refuses the mode instead of the conversion being undefined.
-uint32 pixel_clock_khz(float clockMHz);
 
 // Every 16-bit field gets the low 16 bits of its value (sums taken modulo 65536); the timing
 // carries the editor's flags, the mode scrolls with an 8-bit DAC, hardware cursor and parallel

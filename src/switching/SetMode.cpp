@@ -119,18 +119,7 @@ status_t apply_to_all_workspaces(TWindow& window, BScreenTrial& trial, display_m
 
 void TWindow::set_mode()
 {
-	mode_fields fields;
-	fields.clock_mhz = clock_mhz;
-	fields.xres = xres;
-	fields.sh2 = sh2;
-	fields.hsync = hsync;
-	fields.h_total = h_total;
-	fields.yres = yres;
-	fields.sv2 = sv2;
-	fields.vsync = vsync;
-	fields.v_total = v_total;
-	fields.color_space = color_space;
-	fields.timing_flags = timing_flags;
+	const mode_fields fields{timing_fields_of(*this), h_total, v_total, color_space};
 	display_mode mode = make_display_mode(fields);
 
 	// The trial runs until the answer has been acted on.

@@ -85,6 +85,8 @@ TEST_F(WindowManagerTest, TheWholeWindowWithItsFrameIsOnTheScreenAtEveryStart)
 		for (int start = 0; start < 2; start++) {
 			ASSERT_TRUE(StartProgram());
 			ASSERT_TRUE(Eventually([&] { return ActiveWindow() == mainWindow; }));
+			// Openbox names the window active a moment before the keyboard goes to it.
+			ASSERT_TRUE(Eventually([&] { return client->Focus() == mainWindow; }));
 			const std::vector<long> extents = client->Property32(mainWindow, "_NET_FRAME_EXTENTS");
 			ASSERT_EQ(extents.size(), 4u);
 			EXPECT_GT(extents[2], 0) << "Openbox gives the window a title bar";
@@ -100,6 +102,7 @@ TEST_F(WindowManagerTest, StoredPlaceIsTheContentsSoARestartOpensWhereItWas)
 	WriteModeList("");
 	ASSERT_TRUE(StartProgram());
 	ASSERT_TRUE(Eventually([&] { return ActiveWindow() == mainWindow; }));
+	ASSERT_TRUE(Eventually([&] { return client->Focus() == mainWindow; }));
 	// Asked to move the window, the window manager puts its content at the place asked for.
 	XMoveWindow(client->Get(), mainWindow, 300, 200);
 	XSync(client->Get(), False);

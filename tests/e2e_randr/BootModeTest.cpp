@@ -1,9 +1,9 @@
-// "Keep across reboots" in the real program on the real screen: only Keep with the box ticked
-// changes the login mode and its autostart entry; Revert, ticked or not, on either workspace
-// choice, leaves both byte for byte as they were.
+// The login mode in the real program on the real screen: without "Keep across reboots", no
+// answer on either workspace choice changes the login mode or its autostart entry, which stay
+// byte for byte as they were. (The box ticked, with either answer, is shown through the trial
+// itself in tests/kit/randr.)
 #include "ApplyOnXorg.h"
 
-#include <CheckBox.h>
 
 #include <fstream>
 #include <optional>
@@ -30,13 +30,12 @@ void write_file(const std::string& path, const std::string& text)
 struct BootCase {
 	const char* name;
 	int workspaces;
-	bool ticked;
 	bool keep;
 };
 
 class KeptAcrossReboots : public ApplyOnXorg, public ::testing::WithParamInterface<BootCase> {};
 
-TEST_P(KeptAcrossReboots, OnlyWhenTickedAndKept)
+TEST_P(KeptAcrossReboots, NeverWithoutTheBoxTicked)
 {
 	const BootCase& c = GetParam();
 	// A mode kept at an earlier login, and an autostart entry someone has edited.
@@ -49,10 +48,10 @@ TEST_P(KeptAcrossReboots, OnlyWhenTickedAndKept)
 	write_file(login.AutostartPath(), entryBefore);
 
 	ASSERT_TRUE(StartProgram());
+	ASSERT_EQ(client->Frame(mainWindow), model->Window()->Frame())
+		<< "the window is not where the clicks go";
 	ChooseVideoMode(kPreset640x480);
 	ChooseMenuItem(model->Window()->workspace_field, c.workspaces);
-	if (c.ticked)
-		ClickAt(model->Middle(model->Window()->keep_check));
 	Window question = Apply();
 	ASSERT_NE(question, None);
 	ExpectTrialOnScreen();
@@ -70,32 +69,15 @@ TEST_P(KeptAcrossReboots, OnlyWhenTickedAndKept)
 	} else {
 		EXPECT_EQ(summarize(report), StartScreen()) << report.text;
 	}
-	if (c.keep && c.ticked) {
-		const std::optional<std::string> kept = read_file(login.ModePath());
-		ASSERT_TRUE(kept.has_value());
-		EXPECT_NE(kept->find("\nmode 31.500 640 656 720 840 480 481 484 500 +HSync +VSync\n"),
-			std::string::npos) << *kept;
-		// The login runs the screen command that came with the program, the one beside it: for
-		// an installed package, /usr/bin/scanwright-screen.
-		const std::optional<std::string> entry = read_file(login.AutostartPath());
-		ASSERT_TRUE(entry.has_value());
-		EXPECT_NE(entry->find("\nExec=" + BinaryPath("scanwright-screen") + " --apply-boot\n"),
-			std::string::npos) << *entry;
-	} else {
-		EXPECT_EQ(read_file(login.ModePath()), keptBefore);
-		EXPECT_EQ(read_file(login.AutostartPath()), entryBefore);
-	}
+	EXPECT_EQ(read_file(login.ModePath()), keptBefore);
+	EXPECT_EQ(read_file(login.AutostartPath()), entryBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(PathTickedAnswer, KeptAcrossReboots, ::testing::Values(
-	BootCase{"CurrentTickedKeep", kCurrentWorkspace, true, true},
-	BootCase{"CurrentTickedRevert", kCurrentWorkspace, true, false},
-	BootCase{"CurrentKeep", kCurrentWorkspace, false, true},
-	BootCase{"CurrentRevert", kCurrentWorkspace, false, false},
-	BootCase{"AllTickedKeep", kAllWorkspaces, true, true},
-	BootCase{"AllTickedRevert", kAllWorkspaces, true, false},
-	BootCase{"AllKeep", kAllWorkspaces, false, true},
-	BootCase{"AllRevert", kAllWorkspaces, false, false}),
+INSTANTIATE_TEST_SUITE_P(PathAnswer, KeptAcrossReboots, ::testing::Values(
+	BootCase{"CurrentKeep", kCurrentWorkspace, true},
+	BootCase{"CurrentRevert", kCurrentWorkspace, false},
+	BootCase{"AllKeep", kAllWorkspaces, true},
+	BootCase{"AllRevert", kAllWorkspaces, false}),
 	[](const ::testing::TestParamInfo<BootCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -29,7 +29,7 @@ struct shown {
 shown after_refill(const video_mode& mode)
 {
 	const refill_texts texts = texts_of_mode(mode);
-	mode_line_fields f;
+	timing_fields f;
 	f.clock_mhz = parse_clock(texts[kClockField].c_str());
 	f.xres = parse_integer(texts[kXField].c_str());
 	f.yres = parse_integer(texts[kYField].c_str());
@@ -94,7 +94,7 @@ TEST(Refill, ClockTextsKeepThreeDecimalsUpToTheLargestCount)
 // is rounded to the 25175 kHz that were typed.
 TEST(TypedClock, TwentyFivePointOneSevenFive)
 {
-	mode_line_fields f{parse_clock("25.175"), 640, 48, 16, 96, 480, 33, 10, 2};
+	timing_fields f{parse_clock("25.175"), 640, 48, 16, 96, 480, 33, 10, 2};
 	const int32 h_total = line_total(f.xres, f.sh1, f.sh2, f.hsync);
 	const int32 v_total = line_total(f.yres, f.sv1, f.sv2, f.vsync);
 	ASSERT_EQ(h_total, 800);
@@ -125,7 +125,7 @@ TEST(ModeLineFlags, FollowTheNumbersUnlessBothSyncsArePositive)
 		{B_POSITIVE_HSYNC | B_POSITIVE_VSYNC | B_SYNC_ON_GREEN, ""},
 	};
 	for (const auto& c : cases) {
-		mode_line_fields f{31.5f, 640, 120, 16, 64, 480, 16, 1, 3, c.flags};
+		timing_fields f{31.5f, 640, 120, 16, 64, 480, 16, 1, 3, c.flags};
 		EXPECT_EQ(mode_line(f),
 			std::string("\"640x480\" 31.50 640 656 720 840 480 481 484 500") + c.tail);
 	}

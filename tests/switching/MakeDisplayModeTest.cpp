@@ -1,5 +1,7 @@
 #include "switching/MakeDisplayMode.h"
 
+#include "editor/Timing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +19,7 @@ class PixelClock : public testing::TestWithParam<ClockCase> {};
 
 TEST_P(PixelClock, IsRoundedToWholeKilohertz)
 {
-	EXPECT_EQ(pixel_clock_khz(GetParam().mhz), GetParam().khz) << GetParam().mhz;
+	EXPECT_EQ(clock_to_khz(GetParam().mhz), GetParam().khz) << GetParam().mhz;
 }
 
 constexpr float kInf = std::numeric_limits<float>::infinity();

@@ -5,6 +5,7 @@
 #include "RandRTestSupport.h"
 
 #include <ProgramProcess.h>
+#include <TerminalProcess.h>
 
 #include <Screen.h>
 #include <Window.h>
@@ -218,6 +219,36 @@ TEST_F(TwoOutputs, TheScreenCommandPrintsEveryOutput)
 	for (size_t i = second; i < lines.size(); i++)
 		marked += lines[i].find(") current") != std::string::npos ? 1 : 0;
 	EXPECT_EQ(marked, 1u) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+// scanwright-screen try --output tries the mode on the output named, not on the primary, and
+// the guard of that trial puts the output's own mode back when the command is killed.
+TEST_F(TwoOutputs, TryOnTheOutputNamed)
+{
+	const std::string line = kit::format_mode_line(preset_640x480().timing);
+	kit::testing::CommandResult run = kit::testing::RunCommand("setsid",
+		{"--wait", built_command("scanwright-screen"), "try", "--output", "DUMMY1", "--yes", line},
+		{});
+	ASSERT_EQ(run.status, 0) << run.error;
+	XrandrReport report = read_xrandr();
+	EXPECT_TRUE(shows(report, "DUMMY0 connected primary 1024x768+0+0")) << report.text;
+	EXPECT_TRUE(shows(report, "DUMMY1 connected 640x480+1024+0")) << report.text;
+
+	ASSERT_TRUE(run_xrandr(std::string("--output DUMMY1 --mode ") + kCrtMode));
+	TerminalProcess terminal(built_command("scanwright-screen"),
+		{"try", line, "--output", "DUMMY1"});
+	ASSERT_TRUE(terminal.WaitFor("Keep this mode?", 10'000'000)) << terminal.Output();
+	EXPECT_TRUE(shows(read_xrandr(), "DUMMY1 connected 640x480+1024+0"));
+	kill(terminal.Pid(), SIGKILL);
+	terminal.Wait(10'000'000);
+	EXPECT_TRUE(wait_until([] {
+		return shows(read_xrandr(), "DUMMY1 connected 800x600+1024+0");
+	}, kRestoreTimeout)) << read_xrandr().text;
+	EXPECT_TRUE(shows(read_xrandr(), "DUMMY0 connected primary 1024x768+0+0"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // during the trial, or when the trial outlasts the guard's limit.
 #include "RandRTestSupport.h"
 
+#include <KitIdentity.h>
 #include <Screen.h>
 #include <x11/LoginMode.h>
 #include <x11/ModeLine.h>
@@ -58,7 +59,7 @@ TEST_F(RandRTest, TheGuardBringsTheStartModeBackAfterItsLimit)
 
 	int line[2];
 	ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, line), 0);
-	std::string command = built_command(kit::TrialGuard::kCommand);
+	std::string command = built_command(kit::kGuardCommand);
 	std::string start = kit::format_mode_line(StartMode().timing);
 	const char* argv[] = {command.c_str(), "--display", getenv("DISPLAY"), "--limit-ms", "300",
 		"--mode", start.c_str(), nullptr};

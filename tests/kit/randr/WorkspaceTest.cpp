@@ -95,15 +95,19 @@ TEST_F(WorkspacesWithAWindowManager, AreOneOnceItHasDied)
 
 // The X screen has one mode for all desktops, and every desktop says so: once the trial has
 // switched the first, the others show the new mode too. The trial holds the mode from before,
-// so taking the switch of every workspace back ends with the start mode on screen, and, as
-// nothing was kept, with nothing kept for login.
-TEST_F(WorkspacesWithAWindowManager, EveryWorkspaceSwitchedAndTakenBackEndsAtTheStartMode)
+// so taking the switch of every workspace back ends with the start mode on screen and, although
+// each switch asked for its mode to be kept, nothing kept for login; kept, it is the login mode.
+class EveryWorkspaceSwitched : public WorkspacesWithAWindowManager,
+	public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EveryWorkspaceSwitched, EndsAtTheStartModeOrKeepsTheNewOneForLogin)
 {
+	const bool keep = GetParam();
 	const int32 count = count_workspaces();
 	ASSERT_EQ(count, 4);
+	display_mode mode = preset_640x480();
 	{
 		BScreenTrial trial;
-		display_mode mode = preset_640x480();
 		for (int32 desktop = 0; desktop < count; desktop++) {
 			ASSERT_EQ(kit::screen_driver().ActivateWorkspace(desktop), B_OK);
 			display_mode shown;
@@ -113,11 +117,17 @@ TEST_F(WorkspacesWithAWindowManager, EveryWorkspaceSwitchedAndTakenBackEndsAtThe
 			ASSERT_EQ(trial.SetMode(&mode, true), B_OK);
 		}
 		ASSERT_EQ(kit::screen_driver().ActivateWorkspace(0), B_OK);
-		trial.Revert();
+		if (keep)
+			trial.Keep();
+		else
+			trial.Revert();
 	}
-	EXPECT_EQ(CurrentMode().timing, StartMode().timing);
-	EXPECT_FALSE(std::filesystem::exists(fLogin.ModePath()));
-	EXPECT_FALSE(std::filesystem::exists(fLogin.AutostartPath()));
+	EXPECT_EQ(CurrentMode().timing, keep ? mode.timing : StartMode().timing);
+	EXPECT_EQ(std::filesystem::exists(fLogin.ModePath()), keep);
+	EXPECT_EQ(std::filesystem::exists(fLogin.AutostartPath()), keep);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, EveryWorkspaceSwitched, ::testing::Bool(),
+	[](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Keep" : "Revert"; });
 
 }  // namespace

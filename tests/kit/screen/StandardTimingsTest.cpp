@@ -91,8 +91,9 @@ TEST(StandardTimings, AreThoseTheToolsPrint)
 	if (!tools)
 		std::fprintf(stderr, "cvt or gtf is not installed: comparing with the kept outputs\n");
 	for (const ToolCase& c : cases) {
-		if (tools)
+		if (tools) {
 			EXPECT_EQ(run_tool(c.command), c.line) << c.command;
+		}
 
 		std::istringstream args(c.command);
 		std::string tool;

@@ -118,8 +118,9 @@ void BApplication::WaitForMessages(bigtime_t timeout)
 	if (kit::poll_for(fds.data(), fds.size(), timeout) <= 0
 		&& (deadline == B_INFINITE_TIMEOUT || system_time() < deadline))
 		return;
-	if (fSingleLaunch->HandleRequests() > 0)
-		PostMessage(B_ACTIVATE_APPLICATION);
+	// The windows are asked before the second launch is answered: once it has ended, anyone
+	// who asks a window whether it is idle gets the answer after the window came forward.
+	fSingleLaunch->HandleRequests([this] { ActivateWindows(); });
 }
 
 bool BApplication::QuitRequested()

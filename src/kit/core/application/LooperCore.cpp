@@ -1,5 +1,7 @@
 #include "LooperCore.h"
 
+#include <KitIdentity.h>
+
 #include <Looper.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include <sys/eventfd.h>
@@ -45,7 +48,7 @@ LooperCore::LooperCore(BLooper* looper)
 {
 	// Without its eventfd a looper could never wake for a message; there is no way to go on.
 	if (fEventFd < 0) {
-		perror("scanwright: eventfd for a message queue");
+		kit::print_warning("eventfd for a message queue: %s\n", strerror(errno));
 		abort();
 	}
 }

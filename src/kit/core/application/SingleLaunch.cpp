@@ -1,5 +1,7 @@
 #include "SingleLaunch.h"
 
+#include <KitIdentity.h>
+
 #include <OS.h>
 #include <RegularFile.h>
 #include <RuntimeDirectory.h>
@@ -164,7 +166,7 @@ std::unique_ptr<SingleLaunch> SingleLaunch::Claim(const std::string& signature,
 	const status_t opened = open_regular_file(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW,
 		&lockFd);
 	if (opened != B_OK) {
-		fprintf(stderr, "scanwright: cannot open %s (%s); more than one instance may run\n",
+		kit::print_warning("cannot open %s (%s); more than one instance may run\n",
 			lockPath.c_str(), file_failure_text(opened));
 		return nullptr;
 	}
@@ -175,7 +177,7 @@ std::unique_ptr<SingleLaunch> SingleLaunch::Claim(const std::string& signature,
 			std::unique_ptr<SingleLaunch> running(new SingleLaunch);
 			running->fLockFd = lockFd;
 			if (!running->Listen(socketPath)) {
-				fprintf(stderr, "scanwright: cannot listen on %s (%s); a second launch will "
+				kit::print_warning("cannot listen on %s (%s); a second launch will "
 					"not be able to bring this one forward\n", socketPath.c_str(),
 					strerror(errno));
 			}
@@ -183,7 +185,7 @@ std::unique_ptr<SingleLaunch> SingleLaunch::Claim(const std::string& signature,
 			return running;
 		}
 		if (errno != EWOULDBLOCK && errno != EINTR) {
-			fprintf(stderr, "scanwright: cannot lock %s (%s); more than one instance may run\n",
+			kit::print_warning("cannot lock %s (%s); more than one instance may run\n",
 				lockPath.c_str(), strerror(errno));
 			close(lockFd);
 			return nullptr;
@@ -194,7 +196,7 @@ std::unique_ptr<SingleLaunch> SingleLaunch::Claim(const std::string& signature,
 			break;
 		}
 		if (reply == Reply::kSilent || system_time() >= deadline) {
-			fprintf(stderr, "scanwright: another instance is running but did not answer at %s "
+			kit::print_warning("another instance is running but did not answer at %s "
 				"within %d seconds\n", socketPath.c_str(),
 				static_cast<int>(kHandOverTime / 1000000));
 			*outcome = Outcome::kNoAnswer;
@@ -251,10 +253,10 @@ void SingleLaunch::AddPollFds(std::vector<pollfd>* fds) const
 		fds->push_back({connection.fd, POLLIN, 0});
 }
 
-int SingleLaunch::HandleRequests()
+void SingleLaunch::HandleRequests(const std::function<void()>& comeForward)
 {
 	if (fListenFd < 0)
-		return 0;
+		return;
 	for (;;) {
 		int fd = accept4(fListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
 		if (fd < 0) {
@@ -272,17 +274,15 @@ int SingleLaunch::HandleRequests()
 		fConnections.push_back({fd, system_time() + kRequestTime, {}});
 	}
 
-	int activations = 0;
 	const bigtime_t now = system_time();
-	std::erase_if(fConnections, [this, now, &activations](Connection& connection) {
-		if (Serve(connection, &activations))
+	std::erase_if(fConnections, [this, now, &comeForward](Connection& connection) {
+		if (Serve(connection, comeForward))
 			return true;
 		if (now < connection.deadline)
 			return false;
 		close(connection.fd);
 		return true;
 	});
-	return activations;
 }
 
 bigtime_t SingleLaunch::NextDeadline() const
@@ -293,7 +293,7 @@ bigtime_t SingleLaunch::NextDeadline() const
 	return next;
 }
 
-bool SingleLaunch::Serve(Connection& connection, int* activations)
+bool SingleLaunch::Serve(Connection& connection, const std::function<void()>& comeForward)
 {
 	char buffer[kMaxRequest];
 	for (;;) {
@@ -308,7 +308,7 @@ bool SingleLaunch::Serve(Connection& connection, int* activations)
 		const size_t end = connection.request.find('\n');
 		if (end != std::string::npos) {
 			if (connection.request.compare(0, end, kRequest) == 0) {
-				(*activations)++;
+				comeForward();
 				send(connection.fd, kAnswer, strlen(kAnswer), MSG_NOSIGNAL | MSG_DONTWAIT);
 			}
 			break;

@@ -10,6 +10,7 @@
 
 #include <SupportDefs.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,9 +41,10 @@ public:
 	// sent its whole request yet.
 	void AddPollFds(std::vector<pollfd>* fds) const;
 	// Accepts waiting connections and reads and answers their requests, without blocking;
-	// drops the connections whose time to send their request is over. Returns how many asked
-	// this instance to come forward.
-	int HandleRequests();
+	// drops the connections whose time to send their request is over. `comeForward` runs for
+	// every request to come forward before its answer goes back, so that a second launch ends
+	// only once the running instance has acted on it.
+	void HandleRequests(const std::function<void()>& comeForward);
 	// When HandleRequests should run next even if nothing arrives (a connection's time runs
 	// out), or B_INFINITE_TIMEOUT.
 	bigtime_t NextDeadline() const;
@@ -61,7 +63,7 @@ private:
 	SingleLaunch() = default;
 	bool Listen(const std::string& path);
 	// True when the connection is done with (answered or dropped).
-	bool Serve(Connection& connection, int* activations);
+	bool Serve(Connection& connection, const std::function<void()>& comeForward);
 
 	int fLockFd = -1;
 	int fListenFd = -1;

@@ -1,12 +1,15 @@
 // Chooses the process's display backend once.
+
 #include "DisplayBackend.h"
+
+#include <BuiltInChoice.h>
+#include <KitIdentity.h>
 
 #include <headless/HeadlessBackend.h>
 #include <x11/X11Backend.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include <unistd.h>
@@ -14,35 +17,11 @@
 namespace kit {
 namespace {
 
-struct BackendEntry {
-	const char* name;
-	// Null when the backend cannot start here (an X11 backend without an X server).
-	std::unique_ptr<DisplayBackend> (*create)();
-	// Whether this backend is the default when SCANWRIGHT_DISPLAY is not set.
-	bool (*preferred)();
-};
-
-bool Never()
-{
-	return false;
-}
-
 // The backends built into the kit, the preferred ones first: x11 when DISPLAY is set.
-const BackendEntry kBackends[] = {
+const BuiltInCandidate<DisplayBackend> kBackends[] = {
 	{"x11", X11Backend::Create, x11_display_named},
-	{"headless", CreateHeadlessBackend, Never},
+	{"headless", CreateHeadlessBackend, never_preferred},
 };
-
-std::string KnownNames()
-{
-	std::string names;
-	for (const BackendEntry& entry : kBackends) {
-		if (!names.empty())
-			names += ", ";
-		names += entry.name;
-	}
-	return names;
-}
 
 // Null when no backend fits, with the reason on standard error: windows are only opened where a
 // person can see them, so there is no quiet fall back to headless.
@@ -50,24 +29,23 @@ std::unique_ptr<DisplayBackend> ChooseBackend()
 {
 	const char* wanted = std::getenv("SCANWRIGHT_DISPLAY");
 	if (wanted != nullptr && wanted[0] != '\0') {
-		for (const BackendEntry& entry : kBackends) {
-			if (std::strcmp(entry.name, wanted) != 0)
-				continue;
-			std::unique_ptr<DisplayBackend> backend = entry.create();
-			if (backend == nullptr)
-				std::fprintf(stderr, "scanwright: the %s display cannot start\n", wanted);
-			return backend;
+		const BuiltInCandidate<DisplayBackend>* named = find_candidate<DisplayBackend>(kBackends,
+			wanted);
+		if (named == nullptr) {
+			kit::print_warning("unknown SCANWRIGHT_DISPLAY \"%s\" (known: %s)\n", wanted,
+				candidate_names<DisplayBackend>(kBackends).c_str());
+			return nullptr;
 		}
-		std::fprintf(stderr, "scanwright: unknown SCANWRIGHT_DISPLAY \"%s\" (known: %s)\n",
-			wanted, KnownNames().c_str());
-		return nullptr;
+		std::unique_ptr<DisplayBackend> backend = named->create();
+		if (backend == nullptr)
+			kit::print_warning("the %s display cannot start\n", wanted);
+		return backend;
 	}
-	for (const BackendEntry& entry : kBackends) {
-		// A preferred backend that cannot start has said why.
-		if (entry.preferred())
-			return entry.create();
-	}
-	std::fprintf(stderr, "scanwright: no display to show a window on: DISPLAY is not set "
+	// A preferred backend that cannot start has said why.
+	if (const BuiltInCandidate<DisplayBackend>* preferred
+		= preferred_candidate<DisplayBackend>(kBackends))
+		return preferred->create();
+	kit::print_warning("no display to show a window on: DISPLAY is not set "
 		"(SCANWRIGHT_DISPLAY=headless runs without one)\n");
 	return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "FontCache.h"
 
+#include <KitIdentity.h>
+
 #include "Utf8.h"
 
 #include <cairo-ft.h>
@@ -191,7 +193,7 @@ private:
 		std::string file = std::string(kFontDirectory) + "/" + source.fileName;
 		if (access(file.c_str(), R_OK) != 0) {
 			file = MatchWithFontconfig(source.fontconfigPattern);
-			std::fprintf(stderr, "scanwright: %s/%s is missing; using %s\n", kFontDirectory,
+			kit::print_warning("%s/%s is missing; using %s\n", kFontDirectory,
 				source.fileName, file.empty() ? "the default sans-serif face" : file.c_str());
 		}
 		if (file.empty()) {

@@ -1,5 +1,7 @@
 #include <Screen.h>
 
+#include <KitIdentity.h>
+
 #include "ScreenDriver.h"
 
 #include <atomic>
@@ -77,7 +79,7 @@ void BScreenTrial::Keep()
 	for (const auto& [workspace, mode] : fBootModes) {
 		std::string reason;
 		if (driver.KeepBootMode(workspace, mode, &reason) != B_OK)
-			fprintf(stderr, "scanwright: the boot-time mode was not kept: %s\n", reason.c_str());
+			kit::print_warning("the boot-time mode was not kept: %s\n", reason.c_str());
 	}
 	End();
 }
@@ -91,7 +93,7 @@ void BScreenTrial::Revert()
 		for (const auto& [workspace, mode] : fBefore) {
 			std::string reason;
 			if (driver.SetMode(mode, false, &reason) != B_OK)
-				fprintf(stderr, "scanwright: the previous mode did not come back: %s\n",
+				kit::print_warning("the previous mode did not come back: %s\n",
 					reason.c_str());
 		}
 	} else {
@@ -100,7 +102,7 @@ void BScreenTrial::Revert()
 			std::string reason;
 			if (driver.ActivateWorkspace(workspace) != B_OK
 				|| driver.SetMode(mode, false, &reason) != B_OK) {
-				fprintf(stderr, "scanwright: workspace %d did not get its previous mode back%s%s\n",
+				kit::print_warning("workspace %d did not get its previous mode back%s%s\n",
 					static_cast<int>(workspace), reason.empty() ? "" : ": ", reason.c_str());
 			}
 		}

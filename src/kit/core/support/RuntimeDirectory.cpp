@@ -1,5 +1,7 @@
 #include "RuntimeDirectory.h"
 
+#include "KitIdentity.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -23,7 +25,7 @@ bool is_private_directory(const std::string& path)
 // The private directory under /tmp, made when missing; empty when it cannot be had.
 std::string fallback_directory(std::string* fallback)
 {
-	*fallback = "/tmp/scanwright-" + std::to_string(getuid());
+	*fallback = std::string("/tmp/") + kAppName + "-" + std::to_string(getuid());
 	mkdir(fallback->c_str(), 0700);
 	return is_private_directory(*fallback) ? *fallback : std::string();
 }
@@ -45,11 +47,11 @@ std::string find_runtime_directory()
 	std::string fallback;
 	std::string directory = fallback_directory(&fallback);
 	if (directory.empty()) {
-		fprintf(stderr, "scanwright: %s, and %s is not a private directory of ours; running "
+		kit::print_warning("%s, and %s is not a private directory of ours; running "
 			"state cannot be kept\n",
 			why.c_str(), fallback.c_str());
 	} else {
-		fprintf(stderr, "scanwright: %s; using %s\n", why.c_str(), directory.c_str());
+		kit::print_warning("%s; using %s\n", why.c_str(), directory.c_str());
 	}
 	return directory;
 }

@@ -1,5 +1,7 @@
 #include "VirtualScreenDriver.h"
 
+#include <KitIdentity.h>
+
 #include "ScreenDrivers.h"
 
 #include <RuntimeDirectory.h>
@@ -22,7 +24,7 @@ std::optional<int32> workspace_setting()
 	const char* end = text + strlen(text);
 	auto [last, error] = std::from_chars(text, end, value);
 	if (error != std::errc() || last != end || value < 1 || value > kMaxWorkspaces) {
-		fprintf(stderr, "scanwright: SCANWRIGHT_WORKSPACES must be a whole number from 1 to %d, "
+		kit::print_warning("SCANWRIGHT_WORKSPACES must be a whole number from 1 to %d, "
 			"not \"%s\"; the virtual screen keeps its number of workspaces\n", kMaxWorkspaces,
 			text);
 		return std::nullopt;
@@ -34,7 +36,7 @@ std::string store_directory()
 {
 	const std::string& directory = runtime_directory();
 	if (directory.empty()) {
-		fprintf(stderr, "scanwright: without a runtime directory the virtual screen is private "
+		kit::print_warning("without a runtime directory the virtual screen is private "
 			"to this process\n");
 	}
 	return directory;

@@ -1,5 +1,7 @@
 #include "VirtualScreenStore.h"
 
+#include <KitIdentity.h>
+
 #include "FileLock.h"
 #include "TextFile.h"
 
@@ -29,7 +31,7 @@ bool take_lock(FileLock& lock, const std::string& path)
 {
 	status_t status = lock.Acquire(path);
 	if (status != B_OK) {
-		fprintf(stderr, "scanwright: cannot lock the virtual screen (%s): %s\n", path.c_str(),
+		kit::print_warning("cannot lock the virtual screen (%s): %s\n", path.c_str(),
 			file_failure_text(status));
 	}
 	return status == B_OK;
@@ -133,7 +135,7 @@ status_t VirtualScreenStore::LoadBootModes(BootModes* boot)
 	if (status == B_OK)
 		read = BootModes::FromText(text, &error);
 	else if (status != B_BAD_DATA) {
-		fprintf(stderr, "scanwright: cannot read the virtual screen's boot-time modes (%s): %s\n",
+		kit::print_warning("cannot read the virtual screen's boot-time modes (%s): %s\n",
 			path.c_str(), file_failure_text(status));
 		return status;
 	}
@@ -150,11 +152,11 @@ status_t VirtualScreenStore::LoadBootModes(BootModes* boot)
 	if ((status = resolve_links(path, &damaged)) == B_OK)
 		status = move_aside(damaged, ".damaged", &aside);
 	if (status == B_OK) {
-		fprintf(stderr, "scanwright: the virtual screen's boot-time modes in %s are damaged (%s); "
+		kit::print_warning("the virtual screen's boot-time modes in %s are damaged (%s); "
 			"moved to %s, every workspace boots at 1024x768\n", path.c_str(), error.c_str(),
 			aside.c_str());
 	} else {
-		fprintf(stderr, "scanwright: the virtual screen's boot-time modes in %s are damaged (%s) "
+		kit::print_warning("the virtual screen's boot-time modes in %s are damaged (%s) "
 			"and cannot be moved aside (%s); every workspace boots at 1024x768\n", path.c_str(),
 			error.c_str(), file_failure_text(status));
 	}
@@ -166,12 +168,12 @@ status_t VirtualScreenStore::SaveBootModes(const BootModes& boot)
 {
 	std::string path = boot_file_path(true);
 	if (path.empty()) {
-		fprintf(stderr, "scanwright: no settings directory; the boot-time mode cannot be kept\n");
+		kit::print_warning("no settings directory; the boot-time mode cannot be kept\n");
 		return B_ENTRY_NOT_FOUND;
 	}
 	status_t status = write_text_file_atomically(path, boot.ToText(), Links::kFollow);
 	if (status != B_OK) {
-		fprintf(stderr, "scanwright: cannot write the virtual screen's boot-time modes (%s): %s\n",
+		kit::print_warning("cannot write the virtual screen's boot-time modes (%s): %s\n",
 			path.c_str(), file_failure_text(status));
 	}
 	return status;
@@ -200,7 +202,7 @@ status_t VirtualScreenStore::LoadState(const BootModes& boot, VirtualScreenState
 	if (status == B_OK)
 		read = VirtualScreenState::FromText(text, &error);
 	else if (status != B_BAD_DATA) {
-		fprintf(stderr, "scanwright: cannot read the virtual screen (%s): %s\n", path.c_str(),
+		kit::print_warning("cannot read the virtual screen (%s): %s\n", path.c_str(),
 			file_failure_text(status));
 		return status;
 	}
@@ -210,7 +212,7 @@ status_t VirtualScreenStore::LoadState(const BootModes& boot, VirtualScreenState
 		return B_OK;
 	}
 
-	fprintf(stderr, "scanwright: the virtual screen's state in %s is damaged (%s); starting it "
+	kit::print_warning("the virtual screen's state in %s is damaged (%s); starting it "
 		"afresh from the boot-time modes\n", path.c_str(), error.c_str());
 	*stored = false;
 	*state = VirtualScreenState::AfterBoot(newCount, boot);
@@ -226,7 +228,7 @@ status_t VirtualScreenStore::SaveState(const VirtualScreenState& state)
 	std::string path = StatePath();
 	status_t status = write_text_file_atomically(path, state.ToText());
 	if (status != B_OK) {
-		fprintf(stderr, "scanwright: cannot write the virtual screen (%s): %s\n", path.c_str(),
+		kit::print_warning("cannot write the virtual screen (%s): %s\n", path.c_str(),
 			file_failure_text(status));
 	}
 	return status;

@@ -6,6 +6,8 @@
 #include "BootModes.h"
 #include "VirtualScreenState.h"
 
+#include <KitIdentity.h>
+
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -13,11 +15,7 @@
 
 namespace kit {
 
-// File names: the state and its lock in kit::runtime_directory(), the boot-time modes and theirs
-// in the user settings directory.
-inline constexpr const char* kVirtualScreenStateFile = "scanwright-virtual-screen";
-inline constexpr const char* kVirtualScreenLockFile = "scanwright-virtual-screen.lock";
-inline constexpr const char* kVirtualScreenBootFile = "scanwright-virtual-screen-boot";
+// The boot-time modes' lock is their file's name (kVirtualScreenBootFile) with this after it.
 inline constexpr const char* kBootLockSuffix = ".lock";
 
 class VirtualScreenStore {

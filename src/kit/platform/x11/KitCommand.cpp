@@ -1,5 +1,7 @@
 #include "KitCommand.h"
 
+#include <KitIdentity.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -72,7 +74,7 @@ std::string find_login_command(const char* name, const std::string& programDirec
 		return command;
 	command = find_in(programDirectory, name);
 	if (!command.empty()) {
-		fprintf(stderr, "scanwright: the mode kept for login is set by %s, which is not installed "
+		kit::print_warning("the mode kept for login is set by %s, which is not installed "
 			"on PATH: cleaning or moving that build tree stops it from being set at login\n",
 			command.c_str());
 	}

@@ -3,6 +3,7 @@
 #include "ModeLine.h"
 
 #include <FindDirectory.h>
+#include <KitIdentity.h>
 #include <Path.h>
 #include <RegularFile.h>
 #include <ScreenDriver.h>
@@ -22,9 +23,7 @@ namespace kit {
 
 namespace {
 
-constexpr char kModeFile[] = "scanwright-login-mode";
 constexpr char kAutostartDirectory[] = "autostart";
-constexpr char kAutostartFile[] = "scanwright-login-mode.desktop";
 constexpr char kVersionLine[] = "version 1";
 constexpr char kModeKey[] = "mode ";
 // Far more than the two lines the file holds: anything larger is not a kept mode.
@@ -80,8 +79,8 @@ LoginMode::LoginMode()
 
 void LoginMode::SetPaths(const std::string& settings)
 {
-	fModePath = settings + "/" + kModeFile;
-	fAutostartPath = settings + "/" + kAutostartDirectory + "/" + kAutostartFile;
+	fModePath = settings + "/" + kLoginModeFile;
+	fAutostartPath = settings + "/" + kAutostartDirectory + "/" + kLoginAutostartFile;
 }
 
 status_t LoginMode::Save(const display_timing& timing, const std::string& command)
@@ -97,9 +96,10 @@ status_t LoginMode::Save(const display_timing& timing, const std::string& comman
 
 	std::string exec = ExecValue(command);
 	if (exec.empty())
-		exec = ExecValue("scanwright-screen");
+		exec = ExecValue(kScreenCommand);
 
-	std::string mode = std::string("# The screen mode that scanwright-screen --apply-boot sets.\n")
+	std::string mode
+		= std::string("# The screen mode that ") + kScreenCommand + " --apply-boot sets.\n"
 		+ kVersionLine + "\n" + kModeKey + format_mode_line(timing) + "\n";
 	std::string entry = std::string("[Desktop Entry]\n")
 		+ "Type=Application\n"

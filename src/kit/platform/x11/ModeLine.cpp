@@ -3,7 +3,6 @@
 #include <TimingFlags.h>
 
 #include <cctype>
-#include <cstdio>
 #include <strings.h>
 #include <vector>
 
@@ -59,16 +58,6 @@ bool parse_polarity(const std::string& text, const char* name, bool* positive)
 }
 
 }  // namespace
-
-std::string format_mode_line(const display_timing& timing)
-{
-	char line[128];
-	snprintf(line, sizeof line, "%u.%03u %u %u %u %u %u %u %u %u ", timing.pixel_clock / 1000,
-		timing.pixel_clock % 1000, timing.h_display, timing.h_sync_start, timing.h_sync_end,
-		timing.h_total, timing.v_display, timing.v_sync_start, timing.v_sync_end,
-		timing.v_total);
-	return line + flag_words(timing.flags);
-}
 
 status_t parse_mode_line(const std::string& text, display_timing* timing)
 {

@@ -4,11 +4,12 @@
 #include "LoginMode.h"
 #include "RandRModes.h"
 
+#include <KitIdentity.h>
+
 namespace kit {
 
 namespace {
 
-constexpr char kScreenCommand[] = "scanwright-screen";
 constexpr char kGuardEnded[] = "the screen guard ended during the trial, and nothing watches it";
 
 }  // namespace
@@ -168,6 +169,19 @@ bool RandRDriver::TrialRunning()
 {
 	std::lock_guard lock(fLock);
 	return fGuard.IsActive();
+}
+
+status_t RandRDriver::ChooseOutput(const std::string& name, std::string* reason)
+{
+	std::lock_guard lock(fLock);
+	fScreen.UseOutput(name);
+	std::string shown;
+	if (name.empty() || fScreen.CurrentOutput(&shown) != B_OK) {
+		*reason = name.empty() ? "no output was named" : fScreen.LastError();
+		fScreen.UseOutput({});
+		return B_ENTRY_NOT_FOUND;
+	}
+	return B_OK;
 }
 
 status_t RandRDriver::KeepForLogin(const display_timing& timing, std::string* reason)

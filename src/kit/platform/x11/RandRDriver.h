@@ -47,6 +47,11 @@ public:
 
 	// Whether a guard watches a trial now.
 	bool TrialRunning();
+	// From now on the driver works on the connected output named `name` alone, as a trial
+	// does on the output it began on, whatever the main window shows (until a trial ends).
+	// B_ENTRY_NOT_FOUND, with nothing changed and why in `reason`, when no connected output of
+	// that name shows a mode.
+	status_t ChooseOutput(const std::string& name, std::string* reason);
 
 private:
 	explicit RandRDriver(std::unique_ptr<X11Connection> connection);

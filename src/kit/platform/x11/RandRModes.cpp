@@ -1,6 +1,7 @@
 #include "RandRModes.h"
 
 #include <GraphicsDefs.h>
+#include <KitIdentity.h>
 #include <TimingFlags.h>
 
 #include <cstdio>
@@ -10,7 +11,6 @@ namespace kit {
 
 namespace {
 
-constexpr char kCreatedPrefix[] = "scanwright-";
 constexpr uint32 kTimingFlags = kModeLineFlags;
 
 }  // namespace
@@ -90,16 +90,16 @@ std::string created_mode_name(const display_timing& timing)
 	bool interlaced = (timing.flags & B_TIMING_INTERLACED) != 0;
 	refresh = shown_vertical_rate(refresh, timing.flags);
 	char name[64];
-	snprintf(name, sizeof name, "%s%ux%u%s-%.2f", kCreatedPrefix, timing.h_display,
+	snprintf(name, sizeof name, "%s%ux%u%s-%.2f", kCreatedModePrefix, timing.h_display,
 		timing.v_display, interlaced ? "i" : "", refresh);
 	return name;
 }
 
 bool is_created_mode_name(const char* name, unsigned int length)
 {
-	constexpr size_t prefixLength = sizeof kCreatedPrefix - 1;
+	constexpr size_t prefixLength = sizeof kCreatedModePrefix - 1;
 	return name != nullptr && length >= prefixLength
-		&& memcmp(name, kCreatedPrefix, prefixLength) == 0;
+		&& memcmp(name, kCreatedModePrefix, prefixLength) == 0;
 }
 
 uint32 space_of_depth(int depth)

@@ -1,5 +1,7 @@
 #include "TrialGuard.h"
 
+#include <KitIdentity.h>
+
 #include "KitCommand.h"
 #include "ModeLine.h"
 #include "RandRScreen.h"
@@ -46,9 +48,9 @@ status_t TrialGuard::Start(const std::string& display, const std::string& output
 {
 	if (IsActive())
 		return Fail(B_BUSY, "a trial is already guarded");
-	std::string command = find_kit_command(kCommand);
+	std::string command = find_kit_command(kGuardCommand);
 	if (command.empty()) {
-		return Fail(B_ENTRY_NOT_FOUND, std::string(kCommand)
+		return Fail(B_ENTRY_NOT_FOUND, std::string(kGuardCommand)
 			+ " is neither beside the program nor on PATH; without it a mode cannot be tried "
 			"safely");
 	}
@@ -110,7 +112,8 @@ status_t TrialGuard::Start(const std::string& display, const std::string& output
 		kill(pid, SIGKILL);
 		wait_for_exit(pid);
 		close(line[0]);
-		return Fail(B_ERROR, std::string(kCommand) + " did not start; the mode was not changed");
+		return Fail(B_ERROR,
+			std::string(kGuardCommand) + " did not start; the mode was not changed");
 	}
 	fPid = pid;
 	fLine = line[0];
@@ -153,11 +156,11 @@ void TrialGuard::Watch(int stop)
 		error = screen.LastError();
 	}
 	if (status != B_OK) {
-		fprintf(stderr, "scanwright: the screen guard ended during the trial of a new mode, and "
+		kit::print_warning("the screen guard ended during the trial of a new mode, and "
 			"the previous mode could not be put back: %s\n", error.c_str());
 		return;
 	}
-	fprintf(stderr, "scanwright: the screen guard ended during the trial of a new mode; the "
+	kit::print_warning("the screen guard ended during the trial of a new mode; the "
 		"previous mode is back (%ux%u)\n", fPrevious.h_display, fPrevious.v_display);
 }
 

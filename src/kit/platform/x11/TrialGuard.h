@@ -18,7 +18,6 @@ namespace kit {
 
 class TrialGuard {
 public:
-	static constexpr const char* kCommand = "scanwright-screen-guard";
 	// The guard's end of the line to this process, and the bytes spoken on it: the guard says
 	// it watches, the program releases it.
 	static constexpr int kLineFd = 3;

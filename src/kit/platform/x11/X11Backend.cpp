@@ -1,5 +1,7 @@
 #include "X11Backend.h"
 
+#include <KitIdentity.h>
+
 #include "X11Connection.h"
 #include "X11Window.h"
 
@@ -20,7 +22,7 @@ std::unique_ptr<DisplayBackend> X11Backend::Create()
 	std::string error;
 	std::unique_ptr<X11Connection> first = X11Connection::Open(nullptr, &error);
 	if (first == nullptr) {
-		std::fprintf(stderr, "scanwright: %s\n", error.c_str());
+		kit::print_warning("%s\n", error.c_str());
 		return nullptr;
 	}
 	std::string name = DisplayString(first->Get());

@@ -1,5 +1,7 @@
 #include "X11Connection.h"
 
+#include <KitIdentity.h>
+
 #include "X11ErrorTrap.h"
 
 #include <X11/Xatom.h>
@@ -8,8 +10,6 @@
 #include <cstdio>
 #include <vector>
 
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace kit {
@@ -22,7 +22,7 @@ int HandleError(Display* display, XErrorEvent* error)
 		return 0;
 	char text[160] = "";
 	XGetErrorText(display, error->error_code, text, sizeof text);
-	std::fprintf(stderr, "scanwright: X error: %s (request %d.%d, resource 0x%lx)\n", text,
+	kit::print_warning("X error: %s (request %d.%d, resource 0x%lx)\n", text,
 		error->request_code, error->minor_code, error->resourceid);
 	return 0;
 }
@@ -32,19 +32,6 @@ int HandleError(Display* display, XErrorEvent* error)
 int HandleIOError(Display*)
 {
 	return 0;
-}
-
-// The server closed the connection (it ended, or dropped us): closing the display then would
-// make Xlib report an I/O error once more.
-bool server_gone(int fd)
-{
-	pollfd connection{fd, POLLIN, 0};
-	if (poll(&connection, 1, 0) != 1)
-		return false;
-	if (connection.revents & (POLLHUP | POLLERR))
-		return true;
-	char byte = 0;
-	return recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
 }  // namespace
@@ -86,9 +73,9 @@ X11Connection::X11Connection(Display* display, OnLoss onLoss)
 
 X11Connection::~X11Connection()
 {
-	// A connection that is gone is left to the end of the process.
-	if (!fLost && !server_gone(Fd()))
-		XCloseDisplay(fDisplay);
+	// Closing a connection that the server has dropped reports the loss once more, to Lost, which
+	// for a connection that carries on only notes it; Xlib then frees what it holds.
+	XCloseDisplay(fDisplay);
 }
 
 // Called once the connection is gone. Xlib ends the process when this returns, unless the handler

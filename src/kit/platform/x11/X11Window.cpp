@@ -6,6 +6,7 @@
 #include "X11PopUp.h"
 
 #include <InterfaceDefs.h>
+#include <KitIdentity.h>
 #include <OS.h>
 #include <Window.h>
 
@@ -179,8 +180,8 @@ void X11Window::SetIdentity(Window window, Atom type)
 	Display* display = fConnection->Get();
 	const X11Atoms& atoms = fConnection->Atoms();
 	XClassHint names{};
-	names.res_name = const_cast<char*>("scanwright");
-	names.res_class = const_cast<char*>("scanwright");
+	names.res_name = const_cast<char*>(kAppName);
+	names.res_class = const_cast<char*>(kAppName);
 	XSetClassHint(display, window, &names);
 	long pid = getpid();
 	XChangeProperty(display, window, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,

@@ -7,6 +7,7 @@
 #include "x11/TrialGuard.h"
 #include "x11/X11Connection.h"
 
+#include <KitIdentity.h>
 #include <OS.h>
 
 #include <X11/XKBlib.h>
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr char kName[] = "scanwright-screen-guard";
+constexpr const char* kName = kit::kGuardCommand;
 constexpr long kMaxLimitMs = 24L * 60 * 60 * 1000;
 
 struct Options {

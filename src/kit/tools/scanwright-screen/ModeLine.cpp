@@ -1,18 +1,16 @@
 #include "ModeLine.h"
 
 #include <GraphicsDefs.h>
+#include <ModeLineText.h>
 #include <TimingFlags.h>
 
 #include <cstdio>
 
 std::string format_mode_line(const display_mode& mode)
 {
-	const display_timing& t = mode.timing;
-	char text[160];
-	snprintf(text, sizeof(text), "\"%ux%u\" %u.%03u %u %u %u %u %u %u %u %u ", t.h_display,
-		t.v_display, t.pixel_clock / 1000, t.pixel_clock % 1000, t.h_display, t.h_sync_start,
-		t.h_sync_end, t.h_total, t.v_display, t.v_sync_start, t.v_sync_end, t.v_total);
-	return text + kit::flag_words(t.flags);
+	const std::string name
+		= std::to_string(mode.timing.h_display) + "x" + std::to_string(mode.timing.v_display);
+	return kit::format_mode_line(kit::mode_line_numbers_of(mode.timing), {.name = name});
 }
 
 namespace {

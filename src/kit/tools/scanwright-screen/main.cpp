@@ -1,10 +1,13 @@
 // scanwright-screen: prints the screen the program would use (every output of the X screen, or
-// the virtual screen's workspaces), resets the virtual screen as a reboot would, forgets the
-// modes kept for the next login; at login it sets the mode kept for the X screen.
+// the virtual screen's workspaces); tries a mode in a guarded trial with the question asked on
+// the terminal; prints the CVT and GTF mode lines; adds a mode to the user's mode list; resets
+// the virtual screen as a reboot would; forgets the modes kept for the next login; at login it
+// sets the mode kept for the X screen.
 //
-// Commands and options are a table: each has its name, its help text and what it runs. With
+// Commands are a table: each has its name, its arguments and help text, and what it runs. With
 // none the screen is printed. --virtual or --randr first chooses the screen, as
 // SCANWRIGHT_SCREEN does.
+#include "Commands.h"
 #include "ModeLine.h"
 
 #include <Screen.h>
@@ -24,9 +27,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
 
 // Made at first use, so that an option that does not touch the virtual screen does not read its
 // settings (and report a bad one).
@@ -194,45 +194,79 @@ int apply_boot_mode()
 
 int print_help();
 
-struct Option {
+struct Command {
 	const char* name;
+	// The words after the name, for the help.
+	const char* synopsis;
 	const char* help;
-	int (*run)();
+	int (*run)(const Arguments& arguments);
 };
 
-constexpr Option kOptions[] = {
-	{"--reset", "put every workspace back to its boot-time mode and make workspace 0\n"
-		"active, as a reboot does; then print the screen", reset_screen},
-	{"--apply-boot", "set the X screen to the mode kept with \"Keep across reboots\"\n"
-		"(the autostart entry runs this at login)", apply_boot_mode},
-	{"forget-login-mode", "remove the mode kept for login and its autostart entry (and\n"
-		"the virtual screen's boot-time modes), saying what went", forget_login_mode},
-	{"--help", "print this help", print_help},
+// A command that takes no words after its name.
+template <int (*run)()>
+int without_arguments(const Arguments& arguments)
+{
+	if (!arguments.empty())
+		return usage_error("one command or option at most, not also \"" + arguments[0] + "\"");
+	return run();
+}
+
+constexpr Command kCommands[] = {
+	{"try", "MODELINE... [--output NAME] [--seconds N] [--keep-for-login] [--yes]",
+		"put the mode on the screen in the same guarded trial as Apply and ask\n"
+		"\"Keep this mode? [y/N] (reverting in 6 s)\" on the terminal; only \"y\"\n"
+		"keeps it, anything else, no answer, a closed terminal or a kill puts the\n"
+		"previous mode back. MODELINE is any form \"Paste Mode Line\" takes (xrandr\n"
+		"--newmode's words, an xorg.conf Modeline, cvt's or gtf's output).\n"
+		"--output NAME tries it on that output of the real X screen (else the\n"
+		"primary); --seconds N asks for N seconds (1 to 20); --keep-for-login\n"
+		"also keeps it for the next login when kept; --yes keeps it without\n"
+		"asking, the only way without a terminal", try_mode},
+	{"cvt", "W H [RATE] [--reduced]",
+		"print the VESA CVT mode line for W x H at RATE Hz (60 when not given),\n"
+		"with reduced blanking for --reduced, as the cvt command prints it", print_cvt},
+	{"gtf", "W H RATE", "print the VESA GTF mode line, as the gtf command prints it", print_gtf},
+	{"add", "MODELINE...",
+		"append the mode to the mode list file as the window's Save does, so that\n"
+		"its Video Mode menu offers it", add_mode},
+	{"forget-login-mode", "", "remove the mode kept for login and its autostart entry (and\n"
+		"the virtual screen's boot-time modes), saying what went",
+		without_arguments<forget_login_mode>},
+	{"--reset", "", "put every workspace of the virtual screen back to its boot-time mode and\n"
+		"make workspace 0 active, as a reboot does; then print the screen",
+		without_arguments<reset_screen>},
+	{"--apply-boot", "", "set the X screen to the mode kept with \"Keep across reboots\"\n"
+		"(the autostart entry runs this at login)", without_arguments<apply_boot_mode>},
+	{"--help", "", "print this help", without_arguments<print_help>},
 };
 
 int print_help()
 {
-	printf("Usage: scanwright-screen [--virtual | --randr] [COMMAND | OPTION]\n"
-		"Prints the screen Scanwright would use. On the real X screen: every connected output,\n"
-		"its place, whether it is primary, its current mode as an X11 mode line with the line\n"
-		"and frame rates, and the modes it offers, marked \"current\" and \"preferred\". On the\n"
-		"virtual screen: for each workspace its current and its boot-time mode, with the rates\n"
-		"and the colour space; the active workspace is marked \"(active)\", a boot-time mode\n"
-		"never made with \"Keep across reboots\" \"built-in\".\n\n"
-		"  --virtual, --randr  choose the screen, as SCANWRIGHT_SCREEN does\n");
-	// Each name in a column of its own, its help text lined up beside it.
-	const std::string indent(22, ' ');
-	for (const Option& option : kOptions) {
-		std::string help = option.help;
+	printf("Usage: scanwright-screen [--virtual | --randr] [COMMAND [ARGUMENT...]]\n"
+		"With no command, prints the screen Scanwright would use. On the real X screen: every\n"
+		"connected output, its place, whether it is primary, its current mode as an X11 mode\n"
+		"line with the line and frame rates, and the modes it offers, marked \"current\" and\n"
+		"\"preferred\". On the virtual screen: for each workspace its current and its\n"
+		"boot-time mode, with the rates and the colour space; the active workspace is marked\n"
+		"\"(active)\", a boot-time mode never made with \"Keep across reboots\" \"built-in\".\n\n"
+		"  --virtual, --randr\n"
+		"      choose the screen, as SCANWRIGHT_SCREEN does\n");
+	// Each command with its arguments on a line of its own, its help text indented below.
+	for (const Command& command : kCommands) {
+		std::string help = command.help;
 		for (size_t newline = help.find('\n'); newline != std::string::npos;
 				newline = help.find('\n', newline + 1))
-			help.insert(newline + 1, indent);
-		printf("  %-19s %s\n", option.name, help.c_str());
+			help.insert(newline + 1, "      ");
+		printf("  %s%s%s\n      %s\n", command.name, *command.synopsis != '\0' ? " " : "",
+			command.synopsis, help.c_str());
 	}
-	printf("\nExit status: 0 on success, 1 when the screen refused or could not be read, 2 for\n"
-		"a usage error.\n");
+	printf("\nExit status: 0 on success; 1 when the screen refused the mode or could not be\n"
+		"read, a tried mode was not kept, or the mode list file refused the mode; 2 for a\n"
+		"usage error. The reason is on standard error.\n");
 	return 0;
 }
+
+}  // namespace
 
 int usage_error(const std::string& message)
 {
@@ -240,11 +274,15 @@ int usage_error(const std::string& message)
 	return kExitUsage;
 }
 
-}  // namespace
+int failure(const std::string& message)
+{
+	fprintf(stderr, "scanwright-screen: %s\n", message.c_str());
+	return kExitFailure;
+}
 
 int main(int argc, char** argv)
 {
-	std::vector<std::string> arguments(argv + 1, argv + argc);
+	Arguments arguments(argv + 1, argv + argc);
 	if (!arguments.empty() && (arguments[0] == "--virtual" || arguments[0] == "--randr")) {
 		// Before the first use of the screen, which chooses the driver once.
 		setenv("SCANWRIGHT_SCREEN", arguments[0].c_str() + 2, 1);
@@ -252,11 +290,9 @@ int main(int argc, char** argv)
 	}
 	if (arguments.empty())
 		return print_screen();
-	if (arguments.size() > 1)
-		return usage_error("one command or option at most, not also \"" + arguments[1] + "\"");
-	for (const Option& option : kOptions) {
-		if (arguments[0] == option.name)
-			return option.run();
+	for (const Command& command : kCommands) {
+		if (arguments[0] == command.name)
+			return command.run(Arguments(arguments.begin() + 1, arguments.end()));
 	}
-	return usage_error("unknown option \"" + arguments[0] + "\"");
+	return usage_error("unknown command or option \"" + arguments[0] + "\"");
 }

@@ -119,28 +119,37 @@ TEST_F(X11EventLoopTest, EventsArrivingAsADispatchEndsAreNotLeftWaiting)
 	ASSERT_NE(handle, None);
 	Drain(*window);
 
-	constexpr int kEvents = 8000;
+	// Where the moment falls depends on how loaded the machine is, so the pairs' spacing
+	// varies widely; a few thousand pairs meet it nearly every time. A loaded machine gets
+	// through fewer pairs in the time, but its delays make the race likelier.
+	constexpr int kEvents = 20000;
+	constexpr long long kFloodUs = 3000000;
 	Display* flooder = XOpenDisplay(XvfbEnvironment::DisplayName().c_str());
 	ASSERT_NE(flooder, nullptr);
+	std::atomic<int> sent = 0;
+	std::atomic<bool> flooding = true;
 	std::atomic<bool> stop = false;
 	// The events go in pairs: the second follows the first after a varying moment, so that
 	// now and then it reaches the window just as the window ends the dispatch of the first.
 	std::thread sender([&] {
 		std::minstd_rand random(18);
-		for (int sent = 0; sent < kEvents && !stop; sent += 2) {
+		const long long end = NowUs() + kFloodUs;
+		while (sent < kEvents && NowUs() < end && !stop) {
 			while (counting.handled.load() < sent && !stop)
 				std::this_thread::yield();
 			SendPing(flooder, handle, sent + 1);
-			const long long until = NowUs() + 20 + static_cast<long long>(random() % 80);
+			const long long until = NowUs() + static_cast<long long>(random() % 100);
 			while (NowUs() < until) {
 			}
 			SendPing(flooder, handle, sent + 2);
+			sent += 2;
 		}
+		flooding = false;
 	});
 
 	int stalls = 0;
 	const long long deadline = NowUs() + kit::testing::kXWaitTimeoutMs * 1000LL;
-	while (counting.handled.load() < kEvents && stalls == 0 && NowUs() < deadline) {
+	while ((flooding || counting.handled.load() < sent) && stalls == 0 && NowUs() < deadline) {
 		window->DispatchEvents();
 		if (WaitWakes(*window, 250))
 			continue;
@@ -159,5 +168,5 @@ TEST_F(X11EventLoopTest, EventsArrivingAsADispatchEndsAreNotLeftWaiting)
 	sender.join();
 	XCloseDisplay(flooder);
 	EXPECT_EQ(stalls, 0) << "an event that had arrived waited for the next one";
-	EXPECT_EQ(counting.handled.load(), kEvents);
+	EXPECT_EQ(counting.handled.load(), sent.load());
 }
