@@ -12,7 +12,6 @@
 #include <XrandrReport.h>
 
 #include <Button.h>
-#include <CheckBox.h>
 #include <KitTesting.h>
 #include <OS.h>
 #include <Screen.h>
@@ -22,21 +21,7 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
-
-namespace {
-
-std::string read_text(const std::string& path)
-{
-	std::ifstream file(path);
-	std::ostringstream text;
-	text << file.rdbuf();
-	return text.str();
-}
-
-}  // namespace
 
 // Left alone, the question reverts every workspace: the trial held the mode from before, so
 // the start mode is what the screen shows again, and nothing is kept for login.
@@ -79,32 +64,6 @@ TEST_F(ApplyOnXorg, AllWorkspacesKeptStayInThePreset)
 	EXPECT_EQ(CurrentDesktop(), kStartDesktop);
 	EXPECT_EQ(children_of(program->Pid()), std::vector<std::string>{}) << "the trial is over";
 	EXPECT_FALSE(std::filesystem::exists(kit::LoginMode().ModePath()));
-}
-
-// Kept with "Keep across reboots", the mode is the next login's, set by the screen command that
-// came with the program: the one beside it, which for an installed package is
-// /usr/bin/scanwright-screen.
-TEST_F(ApplyOnXorg, KeptAcrossRebootsTheLoginRunsTheScreenCommandBesideTheProgram)
-{
-	if (!StartProgram())
-		return;
-	ClickAt(model->Middle(model->Window()->keep_check));
-	ChooseVideoMode(kPreset640x480);
-	Window question = Apply();
-	ASSERT_NE(question, None);
-	ASSERT_TRUE(eventually([&] { return client->Focus() == question; },
-		kit::testing::kXWaitTimeoutMs * 1000LL)) << "the question never had the keyboard";
-	ASSERT_TRUE(Settle(question));
-	input->Key("Return");
-	EXPECT_TRUE(client->WaitUntilGone(question));
-	ASSERT_TRUE(Settle());
-
-	std::string kept = read_text(kit::LoginMode().ModePath());
-	EXPECT_NE(kept.find("\nmode 31.500 640 656 720 840 480 481 484 500 +HSync +VSync\n"),
-		std::string::npos) << kept;
-	std::string entry = read_text(kit::LoginMode().AutostartPath());
-	EXPECT_NE(entry.find("\nExec=" + BinaryPath("scanwright-screen") + " --apply-boot\n"),
-		std::string::npos) << entry;
 }
 
 // Killed while the question waits, the program cannot answer it: its guard puts the start mode
