@@ -104,12 +104,13 @@ TEST_F(PackageTest, IsNamedAndVersionedAsTheProgramsResourcesSay)
 		+ architecture.output.substr(0, architecture.output.find('\n')) + ".deb");
 }
 
-// The shared libraries come from what the programs link (dpkg-shlibdeps, with versions); the
-// font is the one dependency no library brings.
+// The shared libraries come from what the programs link (dpkg-shlibdeps, with the versions of
+// the symbols they use: libX11's are all old enough to need none); the font is the one
+// dependency no library brings.
 TEST_F(PackageTest, DependsOnTheLibrariesTheProgramsLinkAndTheFont)
 {
 	const std::string depends = Field("Depends");
-	for (const char* package : {"libc6 (>= ", "libcairo2 (>= ", "libx11-6 (>= ",
+	for (const char* package : {"libc6 (>= ", "libcairo2 (>= ", "libx11-6",
 			"libxrandr2 (>= ", "fonts-liberation2"})
 		EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
 }

@@ -84,8 +84,6 @@ bool EwmhDesktops::WaitForCurrent(int32 desktop, bigtime_t deadline)
 		long current = -1;
 		if (ReadCardinal(fCurrentDesktop, &current) && current == desktop)
 			return true;
-		if (!fConnection.IsOpen())
-			return false;
 		bool changed = false;
 		while (!changed) {
 			while (XPending(display) > 0 && !changed) {

@@ -38,10 +38,6 @@ status_t read_output_reports(X11Connection& connection, std::vector<OutputReport
 	std::string* error)
 {
 	outputs->clear();
-	if (!connection.IsOpen()) {
-		*error = "no X server";
-		return B_ERROR;
-	}
 	Display* display = connection.Get();
 	int eventBase = 0;
 	int errorBase = 0;

@@ -130,8 +130,6 @@ RandRScreen::RandRScreen(X11Connection& connection)
 	:
 	fConnection(connection)
 {
-	if (!fConnection.IsOpen())
-		return;
 	Display* display = fConnection.Get();
 	int eventBase = 0;
 	int errorBase = 0;
@@ -212,7 +210,7 @@ status_t RandRScreen::CurrentMode(display_mode* mode)
 // connection's RandR events; they are taken off here.
 bool RandRScreen::ChangeReported()
 {
-	if (!fConnection.IsOpen() || !fHasRandR)
+	if (!fHasRandR)
 		return true;
 	Display* display = fConnection.Get();
 	XSync(display, False);
@@ -239,7 +237,7 @@ status_t RandRScreen::GetFrame(BRect* frame)
 
 status_t RandRScreen::SetMode(const display_timing& timing)
 {
-	if (!fConnection.IsOpen() || !fHasRandR)
+	if (!fHasRandR)
 		return Fail(B_ERROR, "no X server with RandR 1.2 or later");
 	fLastError.clear();
 	fMode.reset();
@@ -271,7 +269,7 @@ status_t RandRScreen::SetMode(const display_timing& timing)
 
 status_t RandRScreen::Read(Snapshot& state, RROutput only)
 {
-	if (!fConnection.IsOpen() || !fHasRandR)
+	if (!fHasRandR)
 		return Fail(B_ERROR, "no X server with RandR 1.2 or later");
 	Display* display = fConnection.Get();
 	Window root = fConnection.Root();

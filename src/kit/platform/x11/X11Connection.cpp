@@ -6,6 +6,7 @@
 
 #include <X11/Xatom.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <vector>
@@ -27,11 +28,18 @@ int HandleError(Display* display, XErrorEvent* error)
 	return 0;
 }
 
-// Xlib calls this first when a connection breaks, then the connection's exit handler, which
-// decides what the loss means.
-int HandleIOError(Display*)
+// Xlib calls this when a connection breaks and ends the process when it returns, so it must not
+// return. Every thread's connection breaks at once when the server goes away; one line is enough.
+int HandleIOError(Display* display)
 {
-	return 0;
+	static std::atomic_flag reported = ATOMIC_FLAG_INIT;
+	if (!reported.test_and_set()) {
+		std::fprintf(stderr, "Scanwright: lost the connection to the X display %s\n",
+			DisplayString(display));
+		_exit(1);
+	}
+	for (;;)
+		pause();
 }
 
 }  // namespace
@@ -49,8 +57,7 @@ void X11Connection::PrepareXlib()
 	});
 }
 
-std::unique_ptr<X11Connection> X11Connection::Open(const char* name, std::string* error,
-	OnLoss onLoss)
+std::unique_ptr<X11Connection> X11Connection::Open(const char* name, std::string* error)
 {
 	PrepareXlib();
 	Display* display = XOpenDisplay(name);
@@ -59,42 +66,19 @@ std::unique_ptr<X11Connection> X11Connection::Open(const char* name, std::string
 		*error = std::string("cannot open the X display \"") + shown + "\"";
 		return nullptr;
 	}
-	return std::unique_ptr<X11Connection>(new X11Connection(display, onLoss));
+	return std::unique_ptr<X11Connection>(new X11Connection(display));
 }
 
-X11Connection::X11Connection(Display* display, OnLoss onLoss)
+X11Connection::X11Connection(Display* display)
 	:
 	fDisplay(display),
-	fOnLoss(onLoss),
 	fName(DisplayString(display))
 {
-	XSetIOErrorExitHandler(fDisplay, &X11Connection::Lost, this);
 }
 
 X11Connection::~X11Connection()
 {
-	// Closing a connection that the server has dropped reports the loss once more, to Lost, which
-	// for a connection that carries on only notes it; Xlib then frees what it holds.
 	XCloseDisplay(fDisplay);
-}
-
-// Called once the connection is gone. Xlib ends the process when this returns, unless the handler
-// was set for a connection that carries on: Xlib then fails every further request on it.
-void X11Connection::Lost(Display* display, void* data)
-{
-	auto* connection = static_cast<X11Connection*>(data);
-	connection->fLost = true;
-	if (connection->fOnLoss == OnLoss::kCarryOn)
-		return;
-	// Every thread's connection breaks at once when the server goes away; one line is enough.
-	static std::atomic_flag reported = ATOMIC_FLAG_INIT;
-	if (!reported.test_and_set()) {
-		std::fprintf(stderr, "Scanwright: lost the connection to the X display %s\n",
-			DisplayString(display));
-		_exit(1);
-	}
-	for (;;)
-		pause();
 }
 
 const X11Atoms& X11Connection::Atoms() const
@@ -109,9 +93,7 @@ void X11Connection::Intern(std::initializer_list<std::pair<const char*, Atom*>> 
 	std::vector<Atom> interned(atoms.size(), None);
 	for (const auto& [name, atom] : atoms)
 		names.push_back(const_cast<char*>(name));
-	if (IsOpen())
-		XInternAtoms(fDisplay, names.data(), static_cast<int>(names.size()), False,
-			interned.data());
+	XInternAtoms(fDisplay, names.data(), static_cast<int>(names.size()), False, interned.data());
 	size_t i = 0;
 	for (const auto& [name, atom] : atoms)
 		*atom = interned[i++];
@@ -119,8 +101,6 @@ void X11Connection::Intern(std::initializer_list<std::pair<const char*, Atom*>> 
 
 bool X11Connection::HasWindowManager() const
 {
-	if (!IsOpen())
-		return false;
 	const Atom check = Atoms().netSupportingWmCheck;
 	auto checkWindow = [this, check](Window window, Window* found) {
 		Atom type = None;

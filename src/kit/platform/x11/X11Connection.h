@@ -4,9 +4,9 @@
 // open theirs the same way.
 //
 // Losing the server follows one rule: the process says so in one line on standard error and
-// ends, since nothing it shows or sets means anything any more. Only the trial guard carries on
-// (OnLoss::kCarryOn): it must try to put the previous mode back first, and every later request
-// on the lost connection then fails instead of ending it.
+// ends, since nothing it shows or sets means anything any more. The trial guard, which must put
+// the previous mode back whatever became of the connection it watched with, makes its restore on
+// a connection it opens for it.
 #pragma once
 
 #include "X11Atoms.h"
@@ -15,7 +15,6 @@
 
 #include <X11/Xlib.h>
 
-#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -26,12 +25,9 @@ namespace kit {
 
 class X11Connection {
 public:
-	enum class OnLoss { kEnd, kCarryOn };
-
 	// Opens the display `name` (null: $DISPLAY). Returns null and says why in `error` when the
 	// display cannot be opened.
-	static std::unique_ptr<X11Connection> Open(const char* name, std::string* error,
-		OnLoss onLoss = OnLoss::kEnd);
+	static std::unique_ptr<X11Connection> Open(const char* name, std::string* error);
 	~X11Connection();
 
 	X11Connection(const X11Connection&) = delete;
@@ -51,12 +47,8 @@ public:
 	const std::string& Name() const { return fName; }
 	// The atoms the windows use, interned in one round trip at the first call.
 	const X11Atoms& Atoms() const;
-	// Interns every name of `atoms` in one round trip, setting the atom beside it (None once
-	// the connection is lost).
+	// Interns every name of `atoms` in one round trip, setting the atom beside it.
 	void Intern(std::initializer_list<std::pair<const char*, Atom*>> atoms);
-
-	// False once a connection opened with OnLoss::kCarryOn has lost the server.
-	bool IsOpen() const { return !fLost.load(); }
 
 	// Whether an EWMH window manager runs on the screen now (it may come and go).
 	bool HasWindowManager() const;
@@ -64,14 +56,10 @@ public:
 	BRect ScreenFrame() const;
 
 private:
-	X11Connection(Display* display, OnLoss onLoss);
-
-	static void Lost(Display* display, void* connection);
+	explicit X11Connection(Display* display);
 
 	Display* fDisplay = nullptr;
-	OnLoss fOnLoss = OnLoss::kEnd;
 	std::string fName;
-	std::atomic<bool> fLost = false;
 	mutable std::once_flag fAtomsLoaded;
 	mutable X11Atoms fAtoms;
 };

@@ -111,8 +111,6 @@ bool is_xwayland(const XServerSignals& signals)
 XServerSignals read_server_signals(X11Connection& connection)
 {
 	XServerSignals signals;
-	if (!connection.IsOpen())
-		return signals;
 	Display* display = connection.Get();
 	X11ErrorTrap trap(display);
 	int opcode = 0;

@@ -185,19 +185,14 @@ int main(int argc, char** argv)
 	// The guard reads no keys: without the keyboard extension, opening the display takes two
 	// round trips fewer, and the program waits for the guard to be ready before every trial.
 	XkbIgnoreExtension(True);
-	// Carries on if the server drops this connection, so that a restore is still tried and its
-	// failure said.
+	// Ready once the server is known to take a connection: that is all a restore needs of it in
+	// advance. The restore opens its own when it comes, so that it does not depend on one that
+	// waited through the whole trial (and may have been cut meanwhile); most trials end without.
 	std::string error;
-	std::unique_ptr<kit::X11Connection> connection = kit::X11Connection::Open(
-		options.display.c_str(), &error, kit::X11Connection::OnLoss::kCarryOn);
-	if (connection == nullptr) {
+	if (kit::X11Connection::Open(options.display.c_str(), &error) == nullptr) {
 		fprintf(stderr, "%s: %s\n", kName, error.c_str());
 		return 1;
 	}
-
-	// Ready once the connection is open: that is all a restore needs of the server in advance.
-	// The screen's extensions are asked for when a restore comes, not while the program waits
-	// to try its mode, and most trials end without one.
 	const int line = kit::TrialGuard::kLineFd;
 	if (write(line, &kit::TrialGuard::kReadyByte, 1) != 1) {
 		fprintf(stderr, "%s: no program to guard (descriptor %d: %s)\n", kName, line,
@@ -210,13 +205,19 @@ int main(int argc, char** argv)
 	if (ending == Ending::Released)
 		return 0;
 
-	kit::RandRScreen screen(*connection);
-	screen.UseOutput(options.output);
-	status_t status = screen.SetMode(options.previous);
+	std::unique_ptr<kit::X11Connection> connection
+		= kit::X11Connection::Open(options.display.c_str(), &error);
+	status_t status = B_ERROR;
+	if (connection != nullptr) {
+		kit::RandRScreen screen(*connection);
+		screen.UseOutput(options.output);
+		status = screen.SetMode(options.previous);
+		error = screen.LastError();
+	}
 	const std::string why = why_it_ends(ending, signalNumber);
 	if (status != B_OK) {
 		fprintf(stderr, "%s: %s, and the previous mode could not be put back: %s\n", kName,
-			why.c_str(), screen.LastError().c_str());
+			why.c_str(), error.c_str());
 	} else {
 		fprintf(stderr, "%s: %s; the previous mode is back (%ux%u)\n", kName, why.c_str(),
 			options.previous.h_display, options.previous.v_display);

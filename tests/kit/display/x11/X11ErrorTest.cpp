@@ -88,23 +88,3 @@ TEST(X11ConnectionDeathTest, LostConnectionEndsTheProgramWithOneLine)
 	EXPECT_EXIT(UseAConnectionThatIsLost(doomed), ::testing::ExitedWithCode(1),
 		"^Scanwright: lost the connection to the X display :[0-9]+\n$");
 }
-
-// The trial guard's connection: the loss is noted, and every later request fails instead of
-// ending the process, so that the guard can still say what became of its restore.
-TEST(X11ConnectionTest, ALostConnectionThatCarriesOnFailsItsRequests)
-{
-	kit::testing::XvfbServer doomed;
-	ASSERT_TRUE(doomed.Running()) << doomed.Error();
-	std::string error;
-	std::unique_ptr<X11Connection> connection = X11Connection::Open(doomed.DisplayName().c_str(),
-		&error, X11Connection::OnLoss::kCarryOn);
-	ASSERT_NE(connection, nullptr) << error;
-	EXPECT_TRUE(connection->IsOpen());
-	doomed.Stop();
-	XSync(connection->Get(), False);
-	EXPECT_FALSE(connection->IsOpen());
-	X11ErrorTrap trap(connection->Get());
-	XMapWindow(connection->Get(), kNoSuchWindow);
-	trap.Sync();
-	EXPECT_FALSE(connection->HasWindowManager());
-}
