@@ -30,7 +30,7 @@ struct mode_line_numbers {
 
 struct mode_line_form {
 	// Written in double quotes before the numbers; nothing when empty.
-	std::string_view name;
+	std::string_view name = {};
 	int clock_decimals = 3;
 	// Without it a progressive mode with both syncs positive, which a mode line without flag
 	// words means, is written without them.
