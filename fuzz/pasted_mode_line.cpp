@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	std::snprintf(numbers, sizeof numbers, "\"x\" %u.%03u %u %u %u %u %u %u %u %u ",
 		t.pixel_clock / 1000, t.pixel_clock % 1000, t.h_display, t.h_sync_start, t.h_sync_end,
 		t.h_total, t.v_display, t.v_sync_start, t.v_sync_end, t.v_total);
-	const kit::pasted_mode_line again =
-		kit::parse_pasted_mode_line(numbers + kit::flag_words(t.flags));
+	const kit::pasted_mode_line again = kit::parse_pasted_mode_line(numbers
+		+ kit::flag_words(t.flags));
 	FUZZ_CHECK(again.status == B_OK);
 	FUZZ_CHECK(again.timing == t);
 	return 0;

@@ -50,7 +50,8 @@ double clock_tolerance(uint32 khz)
 		return 0;
 	const float mhz = static_cast<float>(khz / 1000.0);
 	const double step = (double{std::nextafter(mhz, std::numeric_limits<float>::infinity())}
-		- double{mhz}) * 1000.0;
+							- double{mhz})
+		* 1000.0;
 	return step / 2 + 1;
 }
 
@@ -117,8 +118,7 @@ void check_typed_numbers(const refill_texts& texts)
 	const std::string& clock_typed = texts[kClockField];
 	double plain = 0;
 	const char* end = clock_typed.data() + clock_typed.size();
-	auto [stop, error] = std::from_chars(clock_typed.data(), end, plain,
-		std::chars_format::fixed);
+	auto [stop, error] = std::from_chars(clock_typed.data(), end, plain, std::chars_format::fixed);
 	if (error == std::errc() && stop == end)
 		FUZZ_CHECK(clock == static_cast<float>(plain) || (std::isnan(clock) && std::isnan(plain)));
 }
@@ -156,8 +156,9 @@ void check_shown_texts(const Fields& f, int32 h_total, int32 v_total, std::optio
 	double dot_clock = 0;
 	int used = 0;
 	FUZZ_CHECK(std::sscanf(line.c_str(), "\"%dx%d\" %lf %d %d %d %d %d %d %d %d%n", &got[0],
-		&got[1], &dot_clock, &got[2], &got[3], &got[4], &got[5], &got[6], &got[7], &got[8],
-		&got[9], &used) == 11);
+				   &got[1], &dot_clock, &got[2], &got[3], &got[4], &got[5], &got[6], &got[7],
+				   &got[8], &got[9], &used)
+		== 11);
 	FUZZ_CHECK(static_cast<size_t>(used) == line.size());
 	const int32 expected[10] = {f.xres, f.yres, f.xres, wrap32(int64{f.xres} + f.sh2),
 		wrap32(int64{f.xres} + f.sh2 + f.hsync), h_total, f.yres, wrap32(int64{f.yres} + f.sv2),
@@ -201,8 +202,8 @@ void check_save(const Fields& f, int32 h_total, int32 v_total, float v_refresh)
 		return;
 
 	const video_mode saved = saved_record(f, h_total, v_total);
-	const catalogue::ModeList file = catalogue::parse_mode_list(
-		catalogue::format_mode_line(saved, name, catalogue::LineForm::kAppended));
+	const catalogue::ModeList file = catalogue::parse_mode_list(catalogue::format_mode_line(saved,
+		name, catalogue::LineForm::kAppended));
 	// Near 4.29 GHz the clock, written through a float, reads back beyond 32 bits: save_modes
 	// refuses such a mode, and no other.
 	if (file.modes.empty()) {

@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	FUZZ_CHECK(reread->ToText() == written);
 
 	// A screen booted from these modes is one the state file takes back.
-	const kit::VirtualScreenState booted = kit::VirtualScreenState::AfterBoot(
-		kit::kMaxWorkspaces, *boot);
+	const kit::VirtualScreenState booted = kit::VirtualScreenState::AfterBoot(kit::kMaxWorkspaces,
+		*boot);
 	FUZZ_CHECK(kit::VirtualScreenState::FromText(booted.ToText(), &rereadError).has_value());
 	return 0;
 }

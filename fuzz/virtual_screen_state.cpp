@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 	const std::string written = state->ToText();
 	std::string rereadError;
-	const std::optional<kit::VirtualScreenState> reread = kit::VirtualScreenState::FromText(
-		written, &rereadError);
+	const std::optional<kit::VirtualScreenState> reread = kit::VirtualScreenState::FromText(written,
+		&rereadError);
 	FUZZ_CHECK(reread.has_value());
 	FUZZ_CHECK(*reread == *state);
 	FUZZ_CHECK(reread->ToText() == written);

@@ -58,8 +58,11 @@ void install_scratch_environment()
 	settings = gSettingsPath.data();
 	std::atexit([] {
 		std::error_code ignored;
-		std::filesystem::remove_all(std::filesystem::path(gSettingsPath).parent_path()
-			.parent_path().parent_path(), ignored);
+		std::filesystem::remove_all(std::filesystem::path(gSettingsPath)
+										.parent_path()
+										.parent_path()
+										.parent_path(),
+			ignored);
 	});
 }
 
@@ -74,8 +77,8 @@ void write_mode_list(int64_t count)
 		const int refresh = 50 + static_cast<int>(i % 50);
 		char line[128];
 		std::snprintf(line, sizeof line, "%dx%dx%dHz\t%.3f\t%d %d %d %d\t\t%d %d %d %d\n", width,
-			height, refresh, 25.175 + static_cast<double>(i % 1000) / 8, width, 48, 16,
-			width + 160, height, 33, 10, height + 45);
+			height, refresh, 25.175 + static_cast<double>(i % 1000) / 8, width, 48, 16, width + 160,
+			height, 33, 10, height + 45);
 		file << line;
 	}
 }
@@ -133,7 +136,9 @@ std::optional<long> peak_resident_kib(int64_t count)
 	return peak;
 }
 
-BENCHMARK(CatalogueRebuild)->RangeMultiplier(10)->Range(100, 1000000)
+BENCHMARK(CatalogueRebuild)
+	->RangeMultiplier(10)
+	->Range(100, 1000000)
 	->Unit(benchmark::kMillisecond);
 
 // Keeps each size's time per rebuild, in ns, instead of printing Google Benchmark's own table.
@@ -150,8 +155,8 @@ public:
 			const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
 			const auto modes = run.counters.find("modes");
 			if (modes != run.counters.end())
-				fNsPerRebuild[static_cast<int64_t>(modes->second.value)] =
-					run.GetAdjustedRealTime() / unit * 1e9;
+				fNsPerRebuild[static_cast<int64_t>(modes->second.value)] = run.GetAdjustedRealTime()
+					/ unit * 1e9;
 		}
 	}
 
@@ -189,13 +194,13 @@ int main(int argc, char** argv)
 	double previous = 0;
 	for (const auto& [modes, ns] : collector.fNsPerRebuild) {
 		const double perMode = ns / static_cast<double>(modes);
-		const std::string size = "10^" + std::to_string(static_cast<int>(std::lround(
-			std::log10(static_cast<double>(modes)))));
+		const std::string size = "10^"
+			+ std::to_string(static_cast<int>(std::lround(std::log10(static_cast<double>(modes)))));
 		rows.push_back({"catalogue rebuild, " + size + " stored modes", "ns/mode", perMode,
 			std::nullopt, "", "<= 300 ns/mode", perMode <= kTargetNsPerMode});
 		if (previous > 0)
-			rows.push_back({"  growth of the rebuild, to " + size, "x", ns / previous,
-				std::nullopt, "", "linear: 10", std::nullopt});
+			rows.push_back({"  growth of the rebuild, to " + size, "x", ns / previous, std::nullopt,
+				"", "linear: 10", std::nullopt});
 		previous = ns;
 	}
 	// What each stored mode adds to the peak: the growth from the size a decade below, so that
@@ -206,8 +211,9 @@ int main(int argc, char** argv)
 			const auto& [modes, kib] = entry;
 			const double perMode = static_cast<double>(kib - below->second) * 1024
 				/ static_cast<double>(modes - below->first);
-			const std::string size = "10^" + std::to_string(static_cast<int>(std::lround(
-				std::log10(static_cast<double>(modes)))));
+			const std::string size = "10^"
+				+ std::to_string(static_cast<
+					int>(std::lround(std::log10(static_cast<double>(modes)))));
 			const bool targeted = modes == 1000000;
 			rows.push_back({"peak resident size per stored mode, to " + size, "B/mode", perMode,
 				std::nullopt, "", targeted ? "<= 120 B/mode" : "",

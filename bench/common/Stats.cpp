@@ -10,6 +10,7 @@ double percentile(std::vector<double> samples, double fraction)
 	std::sort(samples.begin(), samples.end());
 	const double rank = std::ceil(fraction * static_cast<double>(samples.size()));
 	const size_t index = static_cast<size_t>(std::clamp(rank, 1.0,
-		static_cast<double>(samples.size()))) - 1;
+							 static_cast<double>(samples.size())))
+		- 1;
 	return samples[index];
 }

@@ -75,8 +75,8 @@ std::optional<double> xrandr_set(const BenchEnvironment& environment, const Scre
 	char clock[32];
 	std::snprintf(clock, sizeof clock, "%.3f", kClockMHz);
 	std::vector<std::string> newmode = {"--newmode", kXrandrModeName, clock};
-	for (unsigned value : {m.width, m.hSyncStart, m.hSyncEnd, m.hTotal, m.height, m.vSyncStart,
-			m.vSyncEnd, m.vTotal})
+	for (unsigned value :
+		{m.width, m.hSyncStart, m.hSyncEnd, m.hTotal, m.height, m.vSyncStart, m.vSyncEnd, m.vTotal})
 		newmode.push_back(std::to_string(value));
 	newmode.push_back(m.modeFlags & RR_HSyncNegative ? "-hsync" : "+hsync");
 	newmode.push_back(m.modeFlags & RR_VSyncNegative ? "-vsync" : "+vsync");
@@ -98,8 +98,8 @@ std::optional<double> xrandr_set(const BenchEnvironment& environment, const Scre
 }  // namespace
 
 bool measure_apply(XWatch& watch, const BenchEnvironment& environment,
-	const ProgramUnderTest& scanwright, const std::string& display, int runs,
-	ApplyFigures* figures, std::string* error)
+	const ProgramUnderTest& scanwright, const std::string& display, int runs, ApplyFigures* figures,
+	std::string* error)
 {
 	const std::optional<ScreenMode> screen = current_mode(display);
 	if (!screen) {
@@ -108,8 +108,8 @@ bool measure_apply(XWatch& watch, const BenchEnvironment& environment,
 	}
 
 	BenchProcess process(scanwright.argv, environment.variables, environment.logPath);
-	const std::optional<XWatch::Shown> shown = watch.WaitShown(scanwright.title,
-		process.StartNs(), 100, 20000);
+	const std::optional<XWatch::Shown> shown = watch.WaitShown(scanwright.title, process.StartNs(),
+		100, 20000);
 	if (!shown) {
 		*error = "scanwright showed no window";
 		return false;
@@ -125,8 +125,8 @@ bool measure_apply(XWatch& watch, const BenchEnvironment& environment,
 	auto apply = [&](bool revert, XWatch::Shown* question) {
 		const int64_t clicked = watch.Click(window, scanwright_window::kApplyButton.x,
 			scanwright_window::kApplyButton.y);
-		const std::optional<XWatch::Shown> asked = watch.WaitShown(
-			scanwright_window::kQuestionTitle, clicked, 30, kQuestionTimeoutMs);
+		const std::optional<XWatch::Shown> asked =
+			watch.WaitShown(scanwright_window::kQuestionTitle, clicked, 30, kQuestionTimeoutMs);
 		if (!asked) {
 			*error = "Apply showed no question";
 			return false;

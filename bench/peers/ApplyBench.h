@@ -22,5 +22,5 @@ struct ApplyFigures {
 };
 
 bool measure_apply(XWatch& watch, const BenchEnvironment& environment,
-	const ProgramUnderTest& scanwright, const std::string& display, int runs,
-	ApplyFigures* figures, std::string* error);
+	const ProgramUnderTest& scanwright, const std::string& display, int runs, ApplyFigures* figures,
+	std::string* error);

@@ -47,10 +47,12 @@ bool DummyXServer::Start()
 	}
 	fcntl(displayPipe[0], F_SETFD, FD_CLOEXEC);
 	fServer = std::make_unique<BenchProcess>(std::vector<std::string>{"Xorg", "-noreset",
-		"-nolisten", "tcp", "+extension", "RANDR", "-config", config, "-configdir",
-		fDirectory + "/xorg.conf.d", "-logfile", fDirectory + "/Xorg.log", "-displayfd",
-		std::to_string(displayPipe[1])}, std::map<std::string, std::string>{},
-		fDirectory + "/Xorg.output");
+												 "-nolisten", "tcp", "+extension", "RANDR",
+												 "-config", config, "-configdir",
+												 fDirectory + "/xorg.conf.d", "-logfile",
+												 fDirectory + "/Xorg.log", "-displayfd",
+												 std::to_string(displayPipe[1])},
+		std::map<std::string, std::string>{}, fDirectory + "/Xorg.output");
 	close(displayPipe[1]);
 
 	std::string number;
@@ -67,7 +69,8 @@ bool DummyXServer::Start()
 		std::stringstream text;
 		text << log.rdbuf();
 		fError = "Xorg with the dummy video driver did not start (tools/install-deps installs "
-			"xserver-xorg-core and xserver-xorg-video-dummy); its log:\n" + text.str();
+				 "xserver-xorg-core and xserver-xorg-video-dummy); its log:\n"
+			+ text.str();
 		fServer.reset();
 		return false;
 	}

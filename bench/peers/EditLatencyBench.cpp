@@ -17,8 +17,8 @@ std::optional<std::vector<double>> edit_latencies(XWatch& watch,
 	std::string* error)
 {
 	BenchProcess process(scanwright.argv, environment.variables, environment.logPath);
-	const std::optional<XWatch::Shown> shown = watch.WaitShown(scanwright.title,
-		process.StartNs(), 100, 20000);
+	const std::optional<XWatch::Shown> shown = watch.WaitShown(scanwright.title, process.StartNs(),
+		100, 20000);
 	if (!shown) {
 		*error = "scanwright showed no window";
 		return std::nullopt;
@@ -34,8 +34,9 @@ std::optional<std::vector<double>> edit_latencies(XWatch& watch,
 		const std::optional<int64_t> drawn = watch.WaitDrawn(window, scanwright_window::sinks(),
 			sent, kAnswerTimeoutMs);
 		if (!drawn) {
-			*error = "key " + std::to_string(i) + " typed into SH1 did not redraw the refresh "
-				"rates and the mode line";
+			*error = "key " + std::to_string(i)
+				+ " typed into SH1 did not redraw the refresh "
+				  "rates and the mode line";
 			return std::nullopt;
 		}
 		latencies.push_back(static_cast<double>(*drawn - sent) / kNsPerMs);

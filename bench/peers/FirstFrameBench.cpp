@@ -19,8 +19,8 @@ bool measure_once(XWatch& watch, const BenchEnvironment& environment,
 		*error = "cannot start " + program.argv[0];
 		return false;
 	}
-	const std::optional<XWatch::Shown> shown = watch.WaitShown(program.title,
-		process.StartNs(), kFrameQuietMs, kShowTimeoutMs);
+	const std::optional<XWatch::Shown> shown = watch.WaitShown(program.title, process.StartNs(),
+		kFrameQuietMs, kShowTimeoutMs);
 	if (!shown) {
 		*error = program.name + " showed no window titled \"" + program.title + "\" (see "
 			+ environment.logPath + ")";
@@ -34,8 +34,8 @@ bool measure_once(XWatch& watch, const BenchEnvironment& environment,
 	figures->drawnMs.push_back((static_cast<double>(shown->drawnNs) - start) / kNsPerMs);
 	figures->peakResidentMiB.push_back(static_cast<double>(process.PeakResidentKiB().value_or(0))
 		/ 1024.0);
-	figures->proportionalSetMiB.push_back(
-		static_cast<double>(process.ProportionalSetKiB().value_or(0)) / 1024.0);
+	figures->proportionalSetMiB
+		.push_back(static_cast<double>(process.ProportionalSetKiB().value_or(0)) / 1024.0);
 	process.Stop();
 	watch.Settle(20, 1000);
 	return true;

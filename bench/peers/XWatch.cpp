@@ -160,8 +160,8 @@ void XWatch::Handle(const XEvent& event, int64_t arrivedNs)
 				TopLevel& top = fTops[event.xdestroywindow.window];
 				top.mapped = false;
 				top.gone = true;
-				fStack.erase(std::remove(fStack.begin(), fStack.end(),
-					event.xdestroywindow.window), fStack.end());
+				fStack.erase(std::remove(fStack.begin(), fStack.end(), event.xdestroywindow.window),
+					fStack.end());
 			}
 			break;
 		default:
@@ -189,8 +189,8 @@ bool XWatch::Pump(int64_t deadlineNs, bool once)
 			return false;
 		pollfd readable{ConnectionNumber(fDisplay), POLLIN, 0};
 		// poll's whole milliseconds would add up to 1 ms to a figure; ppoll waits to the ns.
-		const timespec wait{static_cast<time_t>(left / 1000000000),
-			static_cast<long>(left % 1000000000)};
+		const timespec wait{
+			static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
 		if (ppoll(&readable, 1, &wait, nullptr) > 0) {
 			readNs = now_ns();
 			XEventsQueued(fDisplay, QueuedAfterReading);

@@ -47,8 +47,8 @@ bool parse_options(int argc, char** argv, Options* options)
 		else
 			return false;
 	}
-	return argc % 2 == 1 && !options->scanwright.empty() && options->runs > 0
-		&& options->keys > 0 && options->applyRuns > 0 && options->idleSeconds > 0;
+	return argc % 2 == 1 && !options->scanwright.empty() && options->runs > 0 && options->keys > 0
+		&& options->applyRuns > 0 && options->idleSeconds > 0;
 }
 
 // A scratch home with its own settings and runtime directories under the server's directory.
@@ -59,8 +59,8 @@ BenchEnvironment make_environment(const DummyXServer& server)
 	std::filesystem::create_directories(home + "/run");
 	std::filesystem::permissions(home + "/run", std::filesystem::perms::owner_all);
 	return {{{"DISPLAY", server.DisplayName()}, {"HOME", home},
-		{"XDG_CONFIG_HOME", home + "/.config"}, {"XDG_RUNTIME_DIR", home + "/run"},
-		{"SCANWRIGHT_DISPLAY", ""}, {"SCANWRIGHT_SCREEN", ""}},
+				{"XDG_CONFIG_HOME", home + "/.config"}, {"XDG_RUNTIME_DIR", home + "/run"},
+				{"SCANWRIGHT_DISPLAY", ""}, {"SCANWRIGHT_SCREEN", ""}},
 		server.Directory() + "/programs.log"};
 }
 
@@ -76,7 +76,8 @@ int main(int argc, char** argv)
 {
 	Options options;
 	if (!parse_options(argc, argv, &options)) {
-		std::fprintf(stderr, "usage: bench_peers --scanwright PATH [--runs N] [--keys N] "
+		std::fprintf(stderr,
+			"usage: bench_peers --scanwright PATH [--runs N] [--keys N] "
 			"[--apply-runs N] [--idle-seconds N]\n");
 		return 2;
 	}
@@ -88,17 +89,17 @@ int main(int argc, char** argv)
 	if (!watch.Connected())
 		return fail(watch.Error());
 	const BenchEnvironment environment = make_environment(server);
-	const ProgramUnderTest scanwright{"scanwright", {options.scanwright},
-		scanwright_window::kMainTitle};
+	const ProgramUnderTest scanwright{
+		"scanwright", {options.scanwright}, scanwright_window::kMainTitle};
 	const ProgramUnderTest xvidtune{"xvidtune", {"xvidtune"}, "xvidtune"};
 
 	std::string error;
 	FirstFrameFigures ours, peer;
-	if (!measure_first_frames(watch, environment, scanwright, xvidtune, options.runs, &ours,
-			&peer, &error))
+	if (!measure_first_frames(watch, environment, scanwright, xvidtune, options.runs, &ours, &peer,
+			&error))
 		return fail(error);
-	const std::optional<std::vector<double>> edits = edit_latencies(watch, environment,
-		scanwright, options.keys, &error);
+	const std::optional<std::vector<double>> edits = edit_latencies(watch, environment, scanwright,
+		options.keys, &error);
 	if (!edits)
 		return fail(error);
 	const std::optional<double> idle = idle_wakeups_per_second(watch, environment, scanwright,
@@ -113,26 +114,26 @@ int main(int argc, char** argv)
 		return fail(error);
 
 	const auto ratio_row = [](std::string figure, std::string unit, double mine, double theirs,
-		std::string peerName, double limit) {
+							   std::string peerName, double limit) {
 		char target[32];
 		std::snprintf(target, sizeof target, "ratio <= %.2f", limit);
 		return TableRow{std::move(figure), std::move(unit), mine, theirs, std::move(peerName),
 			target, mine <= limit * theirs};
 	};
 	const auto peer_row = [](std::string figure, std::string unit, double mine, double theirs,
-		std::string peerName) {
+							  std::string peerName) {
 		return TableRow{std::move(figure), std::move(unit), mine, theirs, std::move(peerName), "",
 			std::nullopt};
 	};
 	const double p99 = percentile(*edits, 0.99);
 	const std::string runs = " (median of " + std::to_string(options.runs) + ")";
 	print_rows({
-		peer_row("first frame: mapped" + runs, "ms", median(ours.mappedMs),
-			median(peer.mappedMs), "xvidtune"),
+		peer_row("first frame: mapped" + runs, "ms", median(ours.mappedMs), median(peer.mappedMs),
+			"xvidtune"),
 		peer_row("first frame: first drawing", "ms", median(ours.firstDrawingMs),
 			median(peer.firstDrawingMs), "xvidtune"),
-		ratio_row("first frame: drawn complete", "ms", median(ours.drawnMs),
-			median(peer.drawnMs), "xvidtune", 0.65),
+		ratio_row("first frame: drawn complete", "ms", median(ours.drawnMs), median(peer.drawnMs),
+			"xvidtune", 0.65),
 		ratio_row("peak resident size", "MiB", median(ours.peakResidentMiB),
 			median(peer.peakResidentMiB), "xvidtune", 1.5),
 		peer_row("proportional set size, started", "MiB", median(ours.proportionalSetMiB),
@@ -140,17 +141,17 @@ int main(int argc, char** argv)
 		{"edit latency p50 (" + std::to_string(options.keys) + " keys)", "ms",
 			percentile(*edits, 0.5), std::nullopt, "", "", std::nullopt},
 		{"edit latency p99", "ms", p99, std::nullopt, "", "p99 <= 1 ms", p99 <= 1.0},
-		ratio_row("Apply to question shown (median of " + std::to_string(options.applyRuns)
-			+ ")", "ms", median(apply.questionShownMs), median(apply.xrandrMs), "xrandr x3",
-			0.5),
+		ratio_row("Apply to question shown (median of " + std::to_string(options.applyRuns) + ")",
+			"ms", median(apply.questionShownMs), median(apply.xrandrMs), "xrandr x3", 0.5),
 		ratio_row("Apply to question drawn complete", "ms", median(apply.questionDrawnMs),
 			median(apply.xrandrMs), "xrandr x3", 0.5),
 		{"idle wake-ups (" + std::to_string(options.idleSeconds) + " s)", "/s", *idle, *idlePeer,
 			"xvidtune", "0", *idle == 0},
-		{"wake-ups while the question waits", "/s", apply.questionWakeupsPerSecond,
-			std::nullopt, "", "", std::nullopt},
+		{"wake-ups while the question waits", "/s", apply.questionWakeupsPerSecond, std::nullopt,
+			"", "", std::nullopt},
 		{"CPU while the question waits (" + std::to_string(apply.questionSeconds).substr(0, 4)
-			+ " s)", "ms", apply.questionCpuMs, std::nullopt, "", "", std::nullopt},
+				+ " s)",
+			"ms", apply.questionCpuMs, std::nullopt, "", "", std::nullopt},
 	});
 	return 0;
 }

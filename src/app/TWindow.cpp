@@ -122,16 +122,15 @@ TWindow::TWindow(BRect frame)
 	yres_slider = resolution_slider(size_box, BRect(70, 55, 230, 105), "slider:yres", 'yres');
 	sh1_text = timing_text(size_box, BRect(8, 85, 65, 95), "SH1:", to_string(sh1), 'hsyb', 26);
 	sh2_text = timing_text(size_box, BRect(78, 85, 135, 95), "SH2:", to_string(sh2), 'hsyf', 25);
-	hsync_text = timing_text(size_box, BRect(148, 85, 215, 95), "HSync:", to_string(hsync),
-		'hsyn', 35);
+	hsync_text = timing_text(size_box, BRect(148, 85, 215, 95), "HSync:", to_string(hsync), 'hsyn',
+		35);
 	sv1_text = timing_text(size_box, BRect(8, 110, 65, 120), "SV1:", to_string(sv1), 'vsyb', 26);
-	sv2_text = timing_text(size_box, BRect(78, 110, 135, 120), "SV2:", to_string(sv2), 'vsyf',
-		25);
+	sv2_text = timing_text(size_box, BRect(78, 110, 135, 120), "SV2:", to_string(sv2), 'vsyf', 25);
 	vsync_text = timing_text(size_box, BRect(148, 110, 215, 120), "VSync:", to_string(vsync),
 		'vsyn', 35);
 	// ::clock_text is the "%.3f" text of a clock; the field of the same name is its control.
-	clock_text = timing_text(size_box, BRect(118, 140, 221, 150), "Pixel Clock:",
-		::clock_text(clock_mhz), 'dcft', 55);
+	clock_text = timing_text(size_box, BRect(118, 140, 221, 150),
+		"Pixel Clock:", ::clock_text(clock_mhz), 'dcft', 55);
 
 	mode_line_text = new TModeLineField(BRect(8, 170, 221, 180), "btc:xconfig", "X:", "",
 		new BMessage('null'), kFollowLeftTop, kControlFlags);
@@ -140,20 +139,19 @@ TWindow::TWindow(BRect frame)
 	mode_line_text->SetEnabled(false);
 	size_box->AddChild(mode_line_text);
 
-	refresh_box = labelled_box(main_view, BRect(260, 11, 390, 65), "box:refresh",
-		"Refresh Rates");
-	h_refresh_view = new BStringView(BRect(10, 20, 115, 30), "HRefreshView",
-		"Horizontal: x kHz", kFollowLeftTop, B_WILL_DRAW);
+	refresh_box = labelled_box(main_view, BRect(260, 11, 390, 65), "box:refresh", "Refresh Rates");
+	h_refresh_view = new BStringView(BRect(10, 20, 115, 30), "HRefreshView", "Horizontal: x kHz",
+		kFollowLeftTop, B_WILL_DRAW);
 	refresh_box->AddChild(h_refresh_view);
 	v_refresh_view = new BStringView(BRect(10, 37, 115, 47), "HRefreshView", "Vertical: x Hz",
 		kFollowLeftTop, B_WILL_DRAW);
 	refresh_box->AddChild(v_refresh_view);
 
 	space_box = labelled_box(main_view, BRect(260, 70, 390, 134), "box:space", "Color Space");
-	const auto depth_button = [&](BRect frame, const char* name, const char* label,
-		uint32 command, uint32 space) {
-		auto* button = new BRadioButton(frame, name, label, new BMessage(command),
-			kFollowLeftTop, kControlFlags);
+	const auto depth_button = [&](BRect frame, const char* name, const char* label, uint32 command,
+								  uint32 space) {
+		auto* button = new BRadioButton(frame, name, label, new BMessage(command), kFollowLeftTop,
+			kControlFlags);
 		if (mode.space == space)
 			button->SetValue(B_CONTROL_ON);
 		space_box->AddChild(button);

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 }  // namespace
 
 void TWindow::add_video_popup()

@@ -19,7 +19,7 @@ AppendResult append_mode(const char* path, const video_mode& mode, float v_refre
 	const FileText file = read_mode_list_file(path);
 	if (file.status == ReadStatus::kUnreadable) {
 		result.report += "Scanwright : can't write settings file! (it could not be read, and "
-			"rewriting it would lose what it holds)\n";
+						 "rewriting it would lose what it holds)\n";
 		return result;
 	}
 	const ModeList list = parse_mode_list(file.text);

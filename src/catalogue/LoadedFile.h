@@ -12,9 +12,9 @@
 namespace catalogue {
 
 enum class FileState {
-	kNotBuilt,    // no rebuild yet
-	kRead,        // the file held the bytes of `content`, which the stored modes were read from
-	kMissing,     // there was no file: the stored modes, if any, are remembered from before
+	kNotBuilt,  // no rebuild yet
+	kRead,  // the file held the bytes of `content`, which the stored modes were read from
+	kMissing,  // there was no file: the stored modes, if any, are remembered from before
 	kUnreadable,  // the file exists but could not be read; a rewrite would lose what it holds
 };
 

@@ -58,8 +58,8 @@ std::string_view without_plus(std::string_view text)
 // for any other text, which from_chars reads instead, for a fraction of the cost.
 std::optional<float> plain_decimal(std::string_view text)
 {
-	static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f,
-		1e8f, 1e9f, 1e10f};
+	static constexpr float kPowersOfTen[] = {
+		1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 	constexpr uint32 kExactLimit = uint32(1) << 24;
 	uint32 digits = 0;
 	size_t count = 0;
@@ -143,8 +143,8 @@ std::optional<NameNumbers> name_numbers(std::string_view display)
 {
 	size_t position = 0;
 	auto skip_space = [&] {
-		while (position < display.size() && (is_blank(display[position])
-				|| display[position] == '\n'))
+		while (position < display.size()
+			&& (is_blank(display[position]) || display[position] == '\n'))
 			position++;
 	};
 	auto number = [&](int32* value) {
@@ -243,7 +243,7 @@ bool read_flag_words(std::string_view line, size_t position, uint32* flags)
 {
 	uint32 read = kit::kPositiveSyncs;
 	for (size_t start = skip_blanks(line, position); start < line.size();
-		start = skip_blanks(line, position)) {
+		 start = skip_blanks(line, position)) {
 		position = skip_word(line, start);
 		bool positive = false;
 		uint32 polarity = 0;
@@ -378,10 +378,9 @@ std::string format_mode_line(const video_mode& mode, std::string_view file_name,
 	line.push_back('\t');
 	line.append(format_clock(mode.pixel_clock));
 	line.push_back('\t');
-	const int32 horizontal[] = {mode.h_display, mode.h_back_porch, mode.h_front_porch,
-		mode.h_total};
-	const int32 vertical[] = {mode.v_display, mode.v_back_porch, mode.v_front_porch,
-		mode.v_total};
+	const int32 horizontal[] = {
+		mode.h_display, mode.h_back_porch, mode.h_front_porch, mode.h_total};
+	const int32 vertical[] = {mode.v_display, mode.v_back_porch, mode.v_front_porch, mode.v_total};
 	for (int i = 0; i < 4; i++) {
 		if (i > 0)
 			line.push_back(' ');
@@ -480,10 +479,9 @@ bool same_kept_texts(std::span<const KeptLine> a, std::span<const KeptLine> b)
 
 bool same_entry(const video_mode& a, const video_mode& b)
 {
-	return name_of(a) == name_of(b) && a.pixel_clock == b.pixel_clock
-		&& a.h_display == b.h_display && a.h_back_porch == b.h_back_porch
-		&& a.h_front_porch == b.h_front_porch && a.h_total == b.h_total
-		&& a.v_display == b.v_display && a.v_back_porch == b.v_back_porch
+	return name_of(a) == name_of(b) && a.pixel_clock == b.pixel_clock && a.h_display == b.h_display
+		&& a.h_back_porch == b.h_back_porch && a.h_front_porch == b.h_front_porch
+		&& a.h_total == b.h_total && a.v_display == b.v_display && a.v_back_porch == b.v_back_porch
 		&& a.v_front_porch == b.v_front_porch && a.v_total == b.v_total;
 }
 

@@ -23,9 +23,9 @@ constexpr size_t kMaxFileNameLength = sizeof(video_mode::name) - 1 - 4;
 
 // A line that holds no well-formed mode. It is kept as it stands and written back in its place.
 struct KeptLine {
-	std::string text;        // the line without its newline
+	std::string text;  // the line without its newline
 	size_t line_number = 0;  // counted from 1
-	size_t position = 0;     // the number of stored modes before it
+	size_t position = 0;  // the number of stored modes before it
 };
 
 struct ModeList {

@@ -19,7 +19,10 @@ namespace {
 // Closes the descriptor on every way out of a function.
 class FileDescriptor {
 public:
-	explicit FileDescriptor(int fd) : fFd(fd) {}
+	explicit FileDescriptor(int fd)
+		: fFd(fd)
+	{
+	}
 	~FileDescriptor()
 	{
 		if (fFd >= 0)
@@ -104,8 +107,8 @@ int write_all(int fd, std::string_view bytes)
 // Writes `bytes` to a new file at `path`, replacing what is there, and syncs it.
 int write_new_file(const std::string& path, std::string_view bytes)
 {
-	FileDescriptor fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY
-		| O_NOFOLLOW | O_NONBLOCK, 0600));
+	FileDescriptor fd(open(path.c_str(),
+		O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0600));
 	if (fd.Get() < 0)
 		return errno;
 	return write_all(fd.Get(), bytes);
@@ -117,7 +120,8 @@ int sync_directory_of(const char* path)
 	const std::string_view whole(path);
 	const size_t slash = whole.rfind('/');
 	const std::string directory = slash == std::string_view::npos ? std::string(".")
-		: slash == 0 ? std::string("/") : std::string(whole.substr(0, slash));
+		: slash == 0                                              ? std::string("/")
+					 : std::string(whole.substr(0, slash));
 	FileDescriptor fd(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 	if (fd.Get() < 0 || fsync(fd.Get()) != 0)
 		return errno;
@@ -169,7 +173,7 @@ int remove_journal(const char* path)
 // middle of a rewrite; ignored, the write fails with EFBIG and the rewrite can undo itself.
 void ignore_file_size_signal()
 {
-	struct sigaction ignore{};
+	struct sigaction ignore {};
 	ignore.sa_handler = SIG_IGN;
 	sigaction(SIGXFSZ, &ignore, nullptr);
 }
@@ -193,8 +197,7 @@ FileText read_mode_list_file(const char* path)
 		file.status = errno == ENOENT ? ReadStatus::kMissing : ReadStatus::kUnreadable;
 		return file;
 	}
-	file.status = read_all(fd.Get(), &file.text) == 0 ? ReadStatus::kRead
-		: ReadStatus::kUnreadable;
+	file.status = read_all(fd.Get(), &file.text) == 0 ? ReadStatus::kRead : ReadStatus::kUnreadable;
 	if (file.status != ReadStatus::kRead)
 		file.text.clear();
 	return file;
@@ -291,8 +294,8 @@ std::string recover_mode_list_file(const char* path)
 	if (path == nullptr)
 		return std::string();
 	const std::string journal = journal_path(path);
-	FileDescriptor saved(open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW
-		| O_NONBLOCK));
+	FileDescriptor saved(open(journal.c_str(),
+		O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
 	if (saved.Get() < 0)
 		return std::string();
 	std::string text;
@@ -311,7 +314,8 @@ std::string recover_mode_list_file(const char* path)
 		return "Scanwright : can't put the settings file back from " + journal + " ("
 			+ std::strerror(error) + "); it is left there\n";
 	return "Scanwright : settings file was not completely rewritten; its previous content is "
-		"put back from " + journal + "\n";
+		   "put back from "
+		+ journal + "\n";
 }
 
 }  // namespace catalogue

@@ -17,7 +17,7 @@ constexpr size_t kMaxFileLines = 2 * 1024 * 1024;
 
 enum class ReadStatus {
 	kRead,
-	kMissing,     // no file yet (or no path): the first start
+	kMissing,  // no file yet (or no path): the first start
 	kUnreadable,  // the file exists but could not be read whole
 };
 
@@ -29,9 +29,9 @@ struct FileText {
 FileText read_mode_list_file(const char* path);
 
 struct RewriteResult {
-	int error = 0;          // 0 on success, else the errno of the step that failed
-	bool journal = false;   // the step that failed was the writing of the journal
-	bool restored = true;   // after a failure: the file holds its previous bytes again
+	int error = 0;  // 0 on success, else the errno of the step that failed
+	bool journal = false;  // the step that failed was the writing of the journal
+	bool restored = true;  // after a failure: the file holds its previous bytes again
 	bool ok() const { return error == 0; }
 };
 

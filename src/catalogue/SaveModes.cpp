@@ -102,7 +102,7 @@ bool TWindow::save_modes(video_mode* mode)
 	}
 	if (loaded_file.state == FileState::kUnreadable) {
 		refuse("Scanwright : can't write settings file! (it could not be read, and rewriting it "
-			"would lose what it holds)\n");
+			   "would lose what it holds)\n");
 		return false;
 	}
 

@@ -13,9 +13,10 @@ std::string save_refusal(const video_mode& mode, float v_refresh)
 	// With a total of 0 the rates were not recomputed, and the name would carry an earlier
 	// mode's refresh.
 	if (mode.h_total <= 0 || mode.v_total <= 0)
-		return "Scanwright : can't save this mode: its " + std::string(mode.h_total <= 0
-			? "line total is " + std::to_string(mode.h_total)
-			: "frame total is " + std::to_string(mode.v_total)) + ", not above 0\n";
+		return "Scanwright : can't save this mode: its "
+			+ std::string(mode.h_total <= 0 ? "line total is " + std::to_string(mode.h_total)
+											: "frame total is " + std::to_string(mode.v_total))
+			+ ", not above 0\n";
 	// The refresh went into the name; outside the int range it has no meaningful value.
 	if (!refresh_for_name(v_refresh))
 		return "Scanwright : can't save this mode: its vertical refresh is out of range\n";
@@ -30,8 +31,8 @@ std::string save_refusal(const video_mode& mode, float v_refresh)
 	// kHz: such a line would never load again.
 	const std::string line = format_mode_line(mode, name, LineForm::kAppended);
 	if (!parse_mode_line(std::string_view(line).substr(0, line.size() - 1)))
-		return "Scanwright : can't save this mode: its clock of "
-			+ std::to_string(mode.pixel_clock) + " kHz is out of range\n";
+		return "Scanwright : can't save this mode: its clock of " + std::to_string(mode.pixel_clock)
+			+ " kHz is out of range\n";
 	return std::string();
 }
 

@@ -101,8 +101,8 @@ void integer_text_changed(TWindow& window, BTextControl* text, int32& field)
 void save(TWindow& window)
 {
 	video_mode mode{};
-	copy_name(mode, save_name(window.xres, window.yres,
-		refresh_for_name(window.v_refresh).value_or(0)));
+	copy_name(mode,
+		save_name(window.xres, window.yres, refresh_for_name(window.v_refresh).value_or(0)));
 	mode.pixel_clock = clock_to_khz(window.clock_mhz);
 	mode.h_display = window.xres;
 	mode.h_back_porch = window.sh1;

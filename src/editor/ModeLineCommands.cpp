@@ -39,11 +39,12 @@ void refuse(const std::string& what, const std::string& why)
 // one would be cut.
 bool fits_the_fields(const display_timing& timing, const std::string& what)
 {
-	for (const auto& [value, name] : {std::pair<uint16, const char*>{timing.h_display, "width"},
-			 {timing.v_display, "height"}}) {
+	for (const auto& [value, name] :
+		{std::pair<uint16, const char*>{timing.h_display, "width"}, {timing.v_display, "height"}}) {
 		if (value > kMaxResolution) {
-			refuse(what, "its " + std::string(name) + " of " + std::to_string(value)
-				+ " is beyond the fields' " + std::to_string(kMaxResolution));
+			refuse(what,
+				"its " + std::string(name) + " of " + std::to_string(value)
+					+ " is beyond the fields' " + std::to_string(kMaxResolution));
 			return false;
 		}
 	}
@@ -103,8 +104,8 @@ void standard_timing(TWindow& window, kit::TimingFormula formula)
 	const double shown = std::round(window.v_refresh);
 	const double refresh = std::isfinite(shown) && shown >= 1 ? shown : kDefaultRefresh;
 	const std::string what = "There are no standard timings for this mode: ";
-	const kit::standard_timing result =
-		kit::compute_standard_timing(formula, window.xres, window.yres, refresh);
+	const kit::standard_timing result = kit::compute_standard_timing(formula, window.xres,
+		window.yres, refresh);
 	if (result.status != B_OK) {
 		refuse(what, result.refusal);
 		return;

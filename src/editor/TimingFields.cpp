@@ -5,8 +5,8 @@
 
 timing_fields timing_fields_of(const TWindow& w)
 {
-	return {w.clock_mhz, w.xres, w.sh1, w.sh2, w.hsync, w.yres, w.sv1, w.sv2, w.vsync,
-		w.timing_flags};
+	return {
+		w.clock_mhz, w.xres, w.sh1, w.sh2, w.hsync, w.yres, w.sv1, w.sv2, w.vsync, w.timing_flags};
 }
 
 kit::mode_line_numbers mode_line_numbers_of(const timing_fields& f, double clock_mhz)

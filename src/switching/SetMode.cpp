@@ -127,7 +127,7 @@ void TWindow::set_mode()
 	status_t status = trial.InitCheck();
 	if (status == B_OK) {
 		status = workspace_choice == 'curw' ? apply_to_current_workspace(*this, trial, mode)
-			: apply_to_all_workspaces(*this, trial, mode);
+											: apply_to_all_workspaces(*this, trial, mode);
 	}
 	if (status != B_OK) {
 		// A refused mode gets no question: nothing is on trial.

@@ -36,7 +36,7 @@ struct control_row {
 	const char* label;
 	uint32 sent;
 	uint32 modified;  // 0: none
-	float divider;    // -1: none
+	float divider;  // -1: none
 };
 
 uint32 ModificationCode(const BControl* control)
@@ -127,11 +127,13 @@ TEST_F(Layout, EveryControlAsTabled)
 	EXPECT_EQ(w.size_box->LabelView(), w.video_field);
 	std::vector<const BView*> boxChildren = children(w.size_box);
 	std::erase(boxChildren, w.video_field);
-	EXPECT_EQ(boxChildren, (std::vector<const BView*>{w.xres_text, w.yres_text, w.xres_slider,
-		w.yres_slider, w.sh1_text, w.sh2_text, w.hsync_text, w.sv1_text, w.sv2_text,
-		w.vsync_text, w.clock_text, w.mode_line_text}));
-	EXPECT_EQ(children(w.main_view), (std::vector<const BView*>{w.size_box, w.refresh_box,
-		w.space_box, w.workspace_field, w.apply_button, w.save_button, w.keep_check}));
+	EXPECT_EQ(boxChildren,
+		(std::vector<const BView*>{w.xres_text, w.yres_text, w.xres_slider, w.yres_slider,
+			w.sh1_text, w.sh2_text, w.hsync_text, w.sv1_text, w.sv2_text, w.vsync_text,
+			w.clock_text, w.mode_line_text}));
+	EXPECT_EQ(children(w.main_view),
+		(std::vector<const BView*>{w.size_box, w.refresh_box, w.space_box, w.workspace_field,
+			w.apply_button, w.save_button, w.keep_check}));
 	EXPECT_EQ(children(w.space_box), (std::vector<const BView*>{w.radio8, w.radio16, w.radio32}));
 
 	const control_row controls[] = {
@@ -222,14 +224,14 @@ TEST_F(Layout, FieldsStartFromTheScreensMode)
 	const shown s = Locked([](TWindow& w) {
 		std::vector<std::string> texts;
 		for (const BTextControl* text : {w.clock_text, w.xres_text, w.yres_text, w.sh1_text,
-				w.sh2_text, w.hsync_text, w.sv1_text, w.sv2_text, w.vsync_text})
+				 w.sh2_text, w.hsync_text, w.sv1_text, w.sv2_text, w.vsync_text})
 			texts.push_back(text->Text());
 		return shown{texts, w.h_refresh_view->Text(), w.v_refresh_view->Text(),
 			w.mode_line_text->Text(), w.xres_slider->Position(), w.yres_slider->Position(),
 			{w.radio8->Value(), w.radio16->Value(), w.radio32->Value()}, w.color_space};
 	});
-	EXPECT_EQ(s.texts, (std::vector<std::string>{"49.500", "800", "600", "160", "16", "80", "21",
-		"1", "3"}));
+	EXPECT_EQ(s.texts,
+		(std::vector<std::string>{"49.500", "800", "600", "160", "16", "80", "21", "1", "3"}));
 	EXPECT_EQ(s.horizontal, "Horizontal: 46.88 kHz");
 	EXPECT_EQ(s.vertical, "Vertical: 75.00 Hz");
 	EXPECT_EQ(s.line, "\"800x600\" 49.50 800 816 896 1056 600 601 604 625");
@@ -252,7 +254,8 @@ TEST_F(Layout, TheDepthButtonOfTheScreensColourSpaceIsOn)
 		Open(screen);
 		const auto [radios, space] = Locked([](TWindow& w) {
 			return std::pair(std::vector<int32>{w.radio8->Value(), w.radio16->Value(),
-				w.radio32->Value()}, w.color_space);
+								 w.radio32->Value()},
+				w.color_space);
 		});
 		for (int32 i = 0; i < 3; i++)
 			EXPECT_EQ(radios[i], i == c.on ? 1 : 0) << "button " << i;

@@ -196,7 +196,8 @@ TEST(Program, StartsOnTheSettingsFileAndLaunchesOnce)
 TEST(Program, WithoutADisplayItSaysSoAndEndsWithOne)
 {
 	const std::vector<std::pair<std::string, std::string>> cases = {
-		{"DISPLAY=", "scanwright: no display to show a window on: DISPLAY is not set "
+		{"DISPLAY=",
+			"scanwright: no display to show a window on: DISPLAY is not set "
 			"(SCANWRIGHT_DISPLAY=headless runs without one)\n"},
 		{"DISPLAY=unix:32767", "scanwright: cannot open the X display \"unix:32767\"\n"},
 	};
@@ -213,7 +214,7 @@ TEST(Program, MakesAMissingSettingsDirectory)
 	const std::string fresh = scratch->Directory() + "/fresh";
 	const std::string config = fresh + "/home/.config";
 	Process program({"XDG_CONFIG_HOME=" + config});
-	struct stat info{};
+	struct stat info {};
 	const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
 	while (stat(config.c_str(), &info) != 0 && std::chrono::steady_clock::now() < deadline)
 		std::this_thread::sleep_for(10ms);

@@ -31,7 +31,10 @@ constexpr auto kWatchdog = 10s;
 class ObservedApplication : public TApplication {
 public:
 	explicit ObservedApplication(std::promise<TWindow*>& opened)
-		: TApplication("application/x-vnd.brelt-scanwright"), fOpened(opened) {}
+		: TApplication("application/x-vnd.brelt-scanwright"),
+		  fOpened(opened)
+	{
+	}
 
 	void ReadyToRun() override
 	{
@@ -173,8 +176,7 @@ TEST_F(Startup, OpensAtTheStoredCornerAndStoresTheFrameAtQuit)
 		{"no attribute", std::nullopt, {0, 0, 400, 225}, floats({0, 0})},
 		{"a corner shorter than 8 bytes", floats({300}), {0, 0, 400, 225}, floats({0, 0})},
 		{"(300, 200)", floats({300, 200}), {300, 200, 700, 425}, floats({300, 200})},
-		{"(900, 700), off the screen", floats({900, 700}), {20, 40, 420, 265},
-			floats({900, 700})},
+		{"(900, 700), off the screen", floats({900, 700}), {20, 40, 420, 265}, floats({900, 700})},
 		{"(-50, 100), partly off the left edge", floats({-50, 100}), {20, 40, 420, 265},
 			floats({-50, 100})},
 		{"a 16-byte frame of another size", floats({300, 200, 301, 202}), {300, 200, 700, 425},
@@ -193,8 +195,8 @@ TEST_F(Startup, OpensAtTheStoredCornerAndStoresTheFrameAtQuit)
 		EXPECT_EQ(Position(), c.atStart);
 		EXPECT_EQ(program.Frame(), c.opened);
 		program.Close();
-		EXPECT_EQ(Position(), floats({c.opened.left, c.opened.top, c.opened.right,
-			c.opened.bottom}));
+		EXPECT_EQ(Position(),
+			floats({c.opened.left, c.opened.top, c.opened.right, c.opened.bottom}));
 
 		std::free(settings);
 		settings = nullptr;
@@ -209,8 +211,8 @@ TEST_F(Startup, TheStoredFrameAsGetfattrShowsIt)
 	RunningProgram program;
 	program.Close();
 
-	const std::string command = "getfattr --absolute-names -n user.position -e hex '"
-		+ fSettings + "' 2>&1";
+	const std::string command = "getfattr --absolute-names -n user.position -e hex '" + fSettings
+		+ "' 2>&1";
 	FILE* pipe = popen(command.c_str(), "r");
 	ASSERT_NE(pipe, nullptr);
 	std::string output;
@@ -218,8 +220,8 @@ TEST_F(Startup, TheStoredFrameAsGetfattrShowsIt)
 	while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
 		output += buffer;
 	EXPECT_EQ(pclose(pipe), 0) << output;
-	EXPECT_NE(output.find("user.position=0x0000a041000020420000d24300808443\n"),
-		std::string::npos) << output;
+	EXPECT_NE(output.find("user.position=0x0000a041000020420000d24300808443\n"), std::string::npos)
+		<< output;
 }
 
 // Without a settings directory (one that cannot be made: a file stands in its way) the program

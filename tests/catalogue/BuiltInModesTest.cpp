@@ -28,8 +28,8 @@ TEST(Presets, HoldTheirNamesAndTimingsAndGiveTheirRefreshRates)
 TEST(Head, EntryZeroTurnsTheScreensSyncPositionsIntoPorches)
 {
 	display_mode screen;
-	screen.timing = {78750, 1024, 1040, 1136, 1312, 768, 769, 772, 800,
-		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
+	screen.timing = {
+		78750, 1024, 1040, 1136, 1312, 768, 769, 772, 800, B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
 	video_mode head[kHeadEntries];
 	fill_head(head, screen);
 

@@ -62,7 +62,7 @@ protected:
 	}
 
 	// Runs `action` and returns what it wrote to standard error.
-	template<typename Action>
+	template <typename Action>
 	static std::string StderrOf(Action action)
 	{
 		::testing::internal::CaptureStderr();

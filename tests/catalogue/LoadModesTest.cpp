@@ -14,7 +14,6 @@ using namespace catalogue;
 
 namespace {
 
-
 void expect_head()
 {
 	ASSERT_GE(video_modes, kHeadEntries);
@@ -70,8 +69,8 @@ TEST_F(LoadModes, StoredModesFollowTheHeadInFileOrder)
 	ASSERT_EQ(video_modes, 12);
 	expect_head();
 	EXPECT_STREQ(timings[9].name, "1024 x 768 ~ 75Hz");
-	EXPECT_EQ(timings[10], make_mode("640 x 480 ~ 75Hz", 31500, 640, 120, 16, 840, 480, 16, 1,
-		500));
+	EXPECT_EQ(timings[10],
+		make_mode("640 x 480 ~ 75Hz", 31500, 640, 120, 16, 840, 480, 16, 1, 500));
 	EXPECT_EQ(timings[11].pixel_clock, 151200u);
 }
 

@@ -75,7 +75,7 @@ void write_settings(const std::string& path, const std::string& content)
 
 ino_t inode_of(const std::string& path)
 {
-	struct stat info{};
+	struct stat info {};
 	stat(path.c_str(), &info);
 	return info.st_ino;
 }
@@ -83,7 +83,10 @@ ino_t inode_of(const std::string& path)
 // A mount made by a test, undone when the test ends.
 class TestMount {
 public:
-	TestMount(const std::string& target) : fTarget(target) {}
+	TestMount(const std::string& target)
+		: fTarget(target)
+	{
+	}
 	~TestMount() { umount2(fTarget.c_str(), MNT_DETACH); }
 
 private:
@@ -134,7 +137,7 @@ TEST(ModeListFileRewrite, CreatesAMissingFile)
 
 	ASSERT_TRUE(rewrite_mode_list_file(settings.c_str(), kOld).ok());
 	EXPECT_EQ(read_file(settings), kOld);
-	struct stat info{};
+	struct stat info {};
 	stat(settings.c_str(), &info);
 	EXPECT_TRUE(S_ISREG(info.st_mode));
 	EXPECT_EQ(read_file(journal_path(settings.c_str())), std::nullopt);
@@ -209,7 +212,7 @@ TEST(ModeListFileRewrite, FullDiskLosesNothing)
 	EXPECT_EQ(shorter.error, ENOSPC);
 	EXPECT_EQ(rewrite_failure_report(settings.c_str(), shorter),
 		"Scanwright : can't write settings file! (can't keep its previous content in " + settings
-		+ "~: No space left on device)\n");
+			+ "~: No space left on device)\n");
 	EXPECT_EQ(read_file(settings), kOld);
 	unlink((mount_point + "/filler").c_str());
 	ASSERT_TRUE(rewrite_mode_list_file(settings.c_str(), kLonger).ok());
@@ -284,8 +287,8 @@ TEST(ModeListFileRewrite, AFileSizeLimitDoesNotEndTheProgram)
 	int status = 0;
 	ASSERT_EQ(waitpid(child, &status, 0), child);
 	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-		<< (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exit status")
-		<< " " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+		<< (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exit status") << " "
+		<< (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 	EXPECT_EQ(read_file(settings), kOld);
 	EXPECT_EQ(position_of(settings), kFrameBytes);
 }
@@ -304,17 +307,20 @@ TEST(ModeListFileJournal, ALeftJournalIsPutBackInPlace)
 	// What a kill between the write and the truncation left: the old length, a line twice.
 	write_settings(settings, kLonger + kLonger.substr(kOld.size()));
 	const ino_t inode = inode_of(settings);
-	write_file(journal, kLonger + "\nScanwright journal; bytes before this line: "
-		+ std::to_string(kLonger.size()) + "\n");
+	write_file(journal,
+		kLonger + "\nScanwright journal; bytes before this line: " + std::to_string(kLonger.size())
+			+ "\n");
 	EXPECT_EQ(recover_mode_list_file(settings.c_str()),
 		"Scanwright : settings file was not completely rewritten; its previous content is put "
-		"back from " + journal + "\n");
+		"back from "
+			+ journal + "\n");
 	EXPECT_EQ(read_file(settings), kLonger);
 	EXPECT_EQ(position_of(settings), kFrameBytes);
 	EXPECT_EQ(inode_of(settings), inode);
 	EXPECT_EQ(read_file(journal), std::nullopt);
 
-	for (const std::string& foreign : {kOld, kOld + "\nScanwright journal; bytes before this line: 3\n",
+	for (const std::string& foreign :
+		{kOld, kOld + "\nScanwright journal; bytes before this line: 3\n",
 			kOld + "\nScanwright journal; bytes before this line: "}) {
 		write_file(journal, foreign);
 		EXPECT_EQ(recover_mode_list_file(settings.c_str()), "");
@@ -351,8 +357,8 @@ TEST(ModeListFileJournal, AKillAtAnyInstantLosesNothing)
 
 		recover_mode_list_file(settings.c_str());
 		const std::optional<std::string> now = read_file(settings);
-		ASSERT_TRUE(now == first || now == second) << "round " << round << ": "
-			<< (now ? now->size() : 0) << " bytes";
+		ASSERT_TRUE(now == first || now == second)
+			<< "round " << round << ": " << (now ? now->size() : 0) << " bytes";
 		EXPECT_EQ(position_of(settings), kFrameBytes);
 	}
 }
@@ -366,7 +372,7 @@ TEST(ModeListFileRead, AFifoIsUnreadableAndNeverWaitedFor)
 	ASSERT_EQ(mkfifo(settings.c_str(), 0644), 0);
 	EXPECT_EQ(read_mode_list_file(settings.c_str()).status, ReadStatus::kUnreadable);
 	EXPECT_EQ(rewrite_mode_list_file(settings.c_str(), kOld).error, EINVAL);
-	struct stat info{};
+	struct stat info {};
 	ASSERT_EQ(stat(settings.c_str(), &info), 0);
 	EXPECT_TRUE(S_ISFIFO(info.st_mode));
 	EXPECT_EQ(read_file(journal_path(settings.c_str())), std::nullopt);

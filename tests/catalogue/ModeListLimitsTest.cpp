@@ -69,8 +69,7 @@ TEST(ModeListLimits, ARewriteBeyondTheLimitsIsRefusedAndChangesNothing)
 
 	// Nor is a file created for such a content.
 	const std::string fresh = dir.File("fresh");
-	EXPECT_EQ(rewrite_mode_list_file(fresh.c_str(), tooManyLines).error,
-		EFBIG);
+	EXPECT_EQ(rewrite_mode_list_file(fresh.c_str(), tooManyLines).error, EFBIG);
 	EXPECT_NE(access(fresh.c_str(), F_OK), 0);
 }
 

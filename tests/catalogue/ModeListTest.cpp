@@ -75,8 +75,8 @@ TEST(NameForms, ARewriteWritesTheNamesBackInTheirFileForm)
 
 TEST(NameForms, RefusesWordsWithoutTwoXOrTooLong)
 {
-	const std::string cases[] = {"", "1024", "1024x768", "12345x12345x12Hz",
-		std::string("10\0x2x3", 7)};
+	const std::string cases[] = {
+		"", "1024", "1024x768", "12345x12345x12Hz", std::string("10\0x2x3", 7)};
 	for (const std::string& word : cases) {
 		EXPECT_EQ(display_form(word), std::nullopt) << word;
 		EXPECT_FALSE(is_storable_name(word)) << word;
@@ -114,8 +114,8 @@ TEST(Clock, WritesThreeDecimalsAndReadsBackToTheNearestKilohertz)
 
 TEST(Clock, RefusesWhatIsNoCountOfKilohertz)
 {
-	for (const char* text : {"", "nan", "inf", "-inf", "-1", "-25.175", "4294968", "1e10",
-			 "1e50", "0x1p4", "25.175MHz", "+-1", "1,5", "."})
+	for (const char* text : {"", "nan", "inf", "-inf", "-1", "-25.175", "4294968", "1e10", "1e50",
+			 "0x1p4", "25.175MHz", "+-1", "1,5", "."})
 		EXPECT_EQ(parse_clock(text), std::nullopt) << text;
 }
 
@@ -143,11 +143,10 @@ TEST(ModeLine, ReadsEveryRunOfWhiteSpaceAlike)
 	const std::string spaced = "1024x768x75Hz" + std::string(40, ' ') + "000078.72"
 		+ std::string(30, '\t') + "1024 176 16 1312 768 28 1 800";
 	ASSERT_GT(spaced.size(), 78u);
-	for (const std::string& line : {
-			 std::string("1024x768x75Hz\t78.720\t1024 176 16 1312\t\t768 28 1 800"),
-			 std::string("1024x768x75Hz\t78.720\t1024 176 16 1312\t768 28 1 800"),
-			 std::string("  1024x768x75Hz 78.720 1024 176 16 1312 768 28 1 800 \r"),
-			 spaced}) {
+	for (const std::string& line :
+		{std::string("1024x768x75Hz\t78.720\t1024 176 16 1312\t\t768 28 1 800"),
+			std::string("1024x768x75Hz\t78.720\t1024 176 16 1312\t768 28 1 800"),
+			std::string("  1024x768x75Hz 78.720 1024 176 16 1312 768 28 1 800 \r"), spaced}) {
 		EXPECT_EQ(parse_mode_line(line), kModeA) << line;
 	}
 	EXPECT_EQ(parse_mode_line("1x1x1Hz 1 -2147483648 2147483647 +0 -0 0 0 0 0"),
@@ -188,11 +187,11 @@ TEST(ModeLine, FlagsAfterTheTenFields)
 			"640x480x60Hz\t25.175\t640 48 16 800\t\t480 33 10 525\n"},
 		{"640x480x60Hz\t25.175\t640 48 16 800\t\t480 33 10 525\t-HSync -VSync", 0,
 			"640x480x60Hz\t25.175\t640 48 16 800\t\t480 33 10 525\t-HSync -VSync\n"},
-		{"720x480x59Hz 13.500 720 57 19 858 480 31 8 525 interlace -hsync", B_POSITIVE_VSYNC
-			| B_TIMING_INTERLACED,
+		{"720x480x59Hz 13.500 720 57 19 858 480 31 8 525 interlace -hsync",
+			B_POSITIVE_VSYNC | B_TIMING_INTERLACED,
 			"720x480x59Hz\t13.500\t720 57 19 858\t\t480 31 8 525\t-HSync +VSync Interlace\n"},
-		{"320x240x60Hz 12.600 320 24 8 400 240 16 5 262 DoubleScan", kit::kPositiveSyncs
-			| B_TIMING_DOUBLESCAN,
+		{"320x240x60Hz 12.600 320 24 8 400 240 16 5 262 DoubleScan",
+			kit::kPositiveSyncs | B_TIMING_DOUBLESCAN,
 			"320x240x60Hz\t12.600\t320 24 8 400\t\t240 16 5 262\t+HSync +VSync DoubleScan\n"},
 		{"640x480x60Hz 25.175 640 48 16 800 480 33 10 525 +HSync +VSync", kit::kPositiveSyncs,
 			"640x480x60Hz\t25.175\t640 48 16 800\t\t480 33 10 525\n"},
@@ -253,7 +252,7 @@ TEST(ModeListText, SaveAppendsOneLineWithOneTab)
 TEST(ModeListText, ClocksStayPutThroughManyRewrites)
 {
 	const std::string text = "640x480x59Hz\t25.175\t640 48 16 800\t\t480 33 10 525\n"
-		"1280x1024x60Hz\t107.960\t1280 248 48 1688\t\t1024 38 1 1066\n";
+							 "1280x1024x60Hz\t107.960\t1280 248 48 1688\t\t1024 38 1 1066\n";
 	std::string current = text;
 	for (int i = 0; i < 100; i++)
 		current = rewrite(current);

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 const video_mode kSaved = make_mode("800x600x75Hz", 49500, 800, 160, 16, 1056, 600, 21, 1, 625);
 const std::string kSavedLine = "800x600x75Hz\t49.500\t800 160 16 1056\t600 21 1 625\n";
 
@@ -80,8 +79,8 @@ TEST_F(SaveModes, SaveAfterThreeAppendsWithOneTab)
 
 	EXPECT_EQ(ReadSettings(), kLineA + kLineBRewritten + kLineC + kSavedLine);
 	ASSERT_EQ(video_modes, 13);
-	EXPECT_EQ(timings[12], make_mode("800 x 600 ~ 75Hz", 49500, 800, 160, 16, 1056, 600, 21, 1,
-		625));
+	EXPECT_EQ(timings[12],
+		make_mode("800 x 600 ~ 75Hz", 49500, 800, 160, 16, 1056, 600, 21, 1, 625));
 	EXPECT_EQ(window.video_popup->CountItems(), 13);
 	EXPECT_EQ(window.video_popup->FindItem(uint32(12)), window.last_item);
 	EXPECT_TRUE(position_kept(fSettings));
@@ -172,7 +171,7 @@ TEST_F(SaveModes, NeverOverwritesAFileItCouldNotRead)
 
 	video_mode mode = kSaved;
 	EXPECT_NE(ExpectNothingChanged(&mode).find("can't write settings file!"), std::string::npos);
-	struct stat info{};
+	struct stat info {};
 	stat(fSettings.c_str(), &info);
 	EXPECT_EQ(info.st_size, huge);
 }
@@ -189,8 +188,10 @@ TEST_F(SaveModes, FailedWriteLosesNothing)
 		ASSERT_TRUE(limit.IsSet());
 		video_mode mode = kSaved;
 		window.v_refresh = 75;
-		EXPECT_EQ(ExpectNothingChanged(&mode), "Scanwright : can't write settings file! (can't "
-			"keep its previous content in " + fSettings + "~: File too large)\n");
+		EXPECT_EQ(ExpectNothingChanged(&mode),
+			"Scanwright : can't write settings file! (can't "
+			"keep its previous content in "
+				+ fSettings + "~: File too large)\n");
 	}
 	EXPECT_TRUE(position_kept(fSettings));
 
@@ -227,8 +228,8 @@ TEST_F(SaveModes, AFileRemovedMeanwhileGetsTheRememberedModesBack)
 	unlink(fSettings.c_str());
 	window.selected_mode = 9;
 	StderrOf([&] { EXPECT_TRUE(window.save_modes(nullptr)); });
-	EXPECT_EQ(ReadSettings(), "# kept\n" + kLineBRewritten
-		+ "800x600x75Hz\t49.500\t800 160 16 1056\t\t600 21 1 625\n");
+	EXPECT_EQ(ReadSettings(),
+		"# kept\n" + kLineBRewritten + "800x600x75Hz\t49.500\t800 160 16 1056\t\t600 21 1 625\n");
 	EXPECT_EQ(video_modes, 11);
 }
 
@@ -261,11 +262,12 @@ TEST_F(SaveModes, AJournalLeftBehindIsPutBackAtStart)
 	WriteSettings(kLineA + kLineB + kLineB.substr(10));
 	store_position(fSettings);
 	std::ofstream(fSettings + "~", std::ios::binary) << kLineA + kLineB
-		+ "\nScanwright journal; bytes before this line: "
-		+ std::to_string((kLineA + kLineB).size()) + "\n";
+			+ "\nScanwright journal; bytes before this line: "
+			+ std::to_string((kLineA + kLineB).size()) + "\n";
 	EXPECT_EQ(StderrOf([&] { OpenWindow(); }),
 		"Scanwright : settings file was not completely rewritten; its previous content is put "
-		"back from " + fSettings + "~\n");
+		"back from "
+			+ fSettings + "~\n");
 	EXPECT_EQ(ReadSettings(), kLineA + kLineB);
 	EXPECT_EQ(video_modes, 11);
 	EXPECT_TRUE(position_kept(fSettings));

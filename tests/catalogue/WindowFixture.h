@@ -35,7 +35,8 @@ protected:
 		for (int32 i = 0; i < menu->CountItems(); i++) {
 			const BMenuItem* item = menu->ItemAt(i);
 			if (item->IsSeparator())
-				items.emplace_back("---", item->Message() == nullptr ? int64(-1) : int64(item->Command()));
+				items.emplace_back("---",
+					item->Message() == nullptr ? int64(-1) : int64(item->Command()));
 			else
 				items.emplace_back(item->Label(), item->Command());
 		}

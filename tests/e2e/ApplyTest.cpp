@@ -22,7 +22,7 @@ std::string Workspace(const std::string& report, int index)
 class ApplyTest : public ProgramTest {
 protected:
 	const std::string kCurrent800x600 = "  current: \"800x600\" 49.500 800 816 896 1056 600 601 "
-		"604 625 +HSync +VSync (46.88 kHz, 75.00 Hz, B_RGBA32)\n";
+										"604 625 +HSync +VSync (46.88 kHz, 75.00 Hz, B_RGBA32)\n";
 };
 
 TEST_F(ApplyTest, KeepChosenWithTheKeyboardKeepsTheMode)
@@ -47,7 +47,9 @@ TEST_F(ApplyTest, KeepChosenWithTheKeyboardKeepsTheMode)
 	EXPECT_EQ(client->Focus(), mainWindow) << "the keyboard goes back to the main window";
 	std::string report = ScreenReport();
 	EXPECT_NE(Workspace(report, 0).find("current: \"640x480\" 31.500 640 656 720 840 480 481 484 "
-		"500 +HSync +VSync (37.50 kHz, 75.00 Hz, B_RGBA32)\n"), std::string::npos) << report;
+										"500 +HSync +VSync (37.50 kHz, 75.00 Hz, B_RGBA32)\n"),
+		std::string::npos)
+		<< report;
 	EXPECT_NE(Workspace(report, 1).find(kCurrent800x600), std::string::npos) << report;
 }
 
@@ -57,8 +59,8 @@ TEST_F(ApplyTest, QuestionLeftAloneGoesBackToThePreviousMode)
 	ChooseVideoMode(kPreset1024x768);
 	Window question = Apply();
 	ASSERT_NE(question, None);
-	EXPECT_NE(Workspace(ScreenReport(), 0).find("current: \"1024x768\" 78.720 "),
-		std::string::npos) << "the mode is on the screen while the question waits";
+	EXPECT_NE(Workspace(ScreenReport(), 0).find("current: \"1024x768\" 78.720 "), std::string::npos)
+		<< "the mode is on the screen while the question waits";
 
 	EXPECT_TRUE(client->WaitUntilGone(question)) << "the countdown did not answer";
 	ASSERT_TRUE(Settle());

@@ -48,7 +48,7 @@ TEST_F(ProgramTest, TextCopiedElsewhereIsPastedIntoAField)
 	// The paste is answered by the other client; once it has, the program's next idle moment
 	// comes after the text has arrived.
 	for (int waited = 0; other.Served() == 0 && waited < kit::testing::kXWaitTimeoutMs;
-		waited += 10)
+		 waited += 10)
 		usleep(10000);
 	ASSERT_GE(other.Served(), 1);
 	Settle();
@@ -62,7 +62,8 @@ TEST_F(ProgramTest, DraggingTheWidthSliderPastItsEndMakesTheWidth3000)
 	ASSERT_TRUE(StartProgram());
 	BSlider* slider = model->Window()->xres_slider;
 	BPoint from = model->Middle(slider);
-	BPoint to = model->At(slider, BPoint(slider->Bounds().right + 40, slider->Bounds().Height() / 2));
+	BPoint to = model->At(slider,
+		BPoint(slider->Bounds().right + 40, slider->Bounds().Height() / 2));
 	input->Drag(static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(to.x),
 		static_cast<int>(from.y), 12);
 	Settle();

@@ -53,7 +53,7 @@ TEST_F(ProgramTest, AModeLineCopiedElsewhereIsPastedFromTheContextMenu)
 	input->Key("Return");
 	EXPECT_TRUE(client->WaitUntilGone(popUp));
 	for (int waited = 0; other.Served() == 0 && waited < kit::testing::kXWaitTimeoutMs;
-		waited += 10)
+		 waited += 10)
 		usleep(10000);
 	ASSERT_GE(other.Served(), 1);
 	Settle();

@@ -24,8 +24,8 @@ class QuestionHoldsTheWindowTest : public ProgramTest {
 protected:
 	void Click(BPoint where, unsigned int button = Button1)
 	{
-		input->Click(static_cast<int>(std::lround(where.x)),
-			static_cast<int>(std::lround(where.y)), button);
+		input->Click(static_cast<int>(std::lround(where.x)), static_cast<int>(std::lround(where.y)),
+			button);
 	}
 
 	// The window manager's close button, as the window manager sends it: with the time of the
@@ -38,8 +38,8 @@ protected:
 		close.xclient.window = window;
 		close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
 		close.xclient.format = 32;
-		close.xclient.data.l[0] = static_cast<long>(
-			XInternAtom(display, "WM_DELETE_WINDOW", False));
+		close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW",
+			False));
 		close.xclient.data.l[1] = static_cast<long>(client->ServerTime());
 		XSendEvent(display, window, False, NoEventMask, &close);
 		XSync(display, False);

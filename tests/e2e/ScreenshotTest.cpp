@@ -18,6 +18,7 @@ TEST_F(ProgramTest, WindowOnTheScreenIsDrawnAsTheHeadlessKitDrawsIt)
 		kit::testing::WritePng(expected.get(), kit::testing::OutputPath("e2e-headless-window.png"));
 	}
 	EXPECT_TRUE(difference.sameSize);
-	EXPECT_EQ(difference.differingPixels, 0) << "largest difference "
-		<< difference.largestChannelDelta << "; both images are in test-output/";
+	EXPECT_EQ(difference.differingPixels, 0)
+		<< "largest difference " << difference.largestChannelDelta
+		<< "; both images are in test-output/";
 }

@@ -10,8 +10,8 @@ class SmallerXScreenTest : public ProgramTest {
 protected:
 	void SetUp() override
 	{
-		server = std::make_unique<kit::testing::XvfbServer>(
-			kit::testing::XvfbServer::Options{.width = 640, .height = 480});
+		server = std::make_unique<kit::testing::XvfbServer>(kit::testing::XvfbServer::Options{
+			.width = 640, .height = 480});
 		ASSERT_TRUE(server->Running()) << server->Error();
 		displayName = server->DisplayName();
 		ProgramTest::SetUp();

@@ -74,7 +74,9 @@ TEST_F(ProgramTest, ClosingStoresThePlaceWhereTheNextStartOpens)
 		{"--absolute-names", "-e", "hex", "-n", "user.position", ModeListPath()}, {});
 	ASSERT_EQ(attribute.status, 0) << attribute.error;
 	EXPECT_NE(attribute.output.find("\nuser.position=" + PositionInHex(BRect(300, 200, 700, 425))
-		+ "\n"), std::string::npos) << attribute.output;
+				  + "\n"),
+		std::string::npos)
+		<< attribute.output;
 
 	ASSERT_TRUE(StartProgram()) << program->StandardError();
 	EXPECT_EQ(client->Frame(mainWindow), BRect(300, 200, 700, 425));
@@ -118,8 +120,10 @@ TEST_F(ProgramTest, AStartPutsBackWhatAnInterruptedRewriteLeft)
 	ASSERT_TRUE(StartProgram()) << program->StandardError();
 	input->Key("ctrl+w");
 	EXPECT_EQ(program->Wait(kit::testing::kXWaitTimeoutMs), 0);
-	EXPECT_EQ(program->StandardError(), "Scanwright : settings file was not completely "
-		"rewritten; its previous content is put back from " + ModeListPath() + "~\n");
+	EXPECT_EQ(program->StandardError(),
+		"Scanwright : settings file was not completely "
+		"rewritten; its previous content is put back from "
+			+ ModeListPath() + "~\n");
 	EXPECT_EQ(ReadModeList(), line);
 	EXPECT_NE(access((ModeListPath() + "~").c_str(), F_OK), 0);
 }

@@ -77,7 +77,8 @@ TEST_F(WindowManagerTest, TheWholeWindowWithItsFrameIsOnTheScreenAtEveryStart)
 			[](const std::vector<long>& e) { return BPoint(e[0], e[2]); }},
 		{"in the bottom right corner", BPoint(623, 542),
 			[](const std::vector<long>& e) { return BPoint(623 - e[1], 542 - e[3]); }},
-		{"already fits", BPoint(300, 200), [](const std::vector<long>&) { return BPoint(300, 200); }},
+		{"already fits", BPoint(300, 200),
+			[](const std::vector<long>&) { return BPoint(300, 200); }},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -90,7 +91,8 @@ TEST_F(WindowManagerTest, TheWholeWindowWithItsFrameIsOnTheScreenAtEveryStart)
 			const std::vector<long> extents = client->Property32(mainWindow, "_NET_FRAME_EXTENTS");
 			ASSERT_EQ(extents.size(), 4u);
 			EXPECT_GT(extents[2], 0) << "Openbox gives the window a title bar";
-			EXPECT_EQ(client->Frame(mainWindow).LeftTop(), c.expected(extents)) << "start " << start;
+			EXPECT_EQ(client->Frame(mainWindow).LeftTop(), c.expected(extents))
+				<< "start " << start;
 			input->Key("ctrl+w");
 			ASSERT_EQ(program->Wait(kit::testing::kXWaitTimeoutMs), 0) << program->StandardError();
 		}
@@ -106,7 +108,9 @@ TEST_F(WindowManagerTest, StoredPlaceIsTheContentsSoARestartOpensWhereItWas)
 	// Asked to move the window, the window manager puts its content at the place asked for.
 	XMoveWindow(client->Get(), mainWindow, 300, 200);
 	XSync(client->Get(), False);
-	ASSERT_TRUE(Eventually([&] { return client->Frame(mainWindow).LeftTop() == BPoint(300, 200); }));
+	ASSERT_TRUE(Eventually([&] {
+		return client->Frame(mainWindow).LeftTop() == BPoint(300, 200);
+	}));
 	ASSERT_TRUE(Settle());
 	input->Key("ctrl+w");
 	ASSERT_EQ(program->Wait(kit::testing::kXWaitTimeoutMs), 0) << program->StandardError();

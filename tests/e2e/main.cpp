@@ -24,7 +24,10 @@ constexpr const char* kScreenshotOption = "--write-screenshots=";
 
 class ScreenshotWriter : public ProgramTest {
 public:
-	explicit ScreenshotWriter(std::string directory) : fDirectory(std::move(directory)) {}
+	explicit ScreenshotWriter(std::string directory)
+		: fDirectory(std::move(directory))
+	{
+	}
 
 	void TestBody() override
 	{

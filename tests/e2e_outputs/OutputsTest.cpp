@@ -88,9 +88,9 @@ protected:
 		XSendEvent(display, client->Root(), False,
 			SubstructureRedirectMask | SubstructureNotifyMask, &move);
 		XSync(display, False);
-		ASSERT_TRUE(eventually([&] {
-			return client->Frame(mainWindow).LeftTop() == BPoint(x, y);
-		}, kMoveTimeout)) << "the window manager did not move the window";
+		ASSERT_TRUE(eventually([&] { return client->Frame(mainWindow).LeftTop() == BPoint(x, y); },
+			kMoveTimeout))
+			<< "the window manager did not move the window";
 		ASSERT_TRUE(Settle());
 		model->Window()->Lock();
 		model->Window()->MoveTo(x, y);

@@ -19,7 +19,7 @@ std::vector<std::string> children_of(pid_t pid)
 	std::vector<std::string> names;
 	std::error_code error;
 	for (std::filesystem::directory_iterator entry("/proc", error), end; !error && entry != end;
-		entry.increment(error)) {
+		 entry.increment(error)) {
 		std::ifstream stat(entry->path() / "stat");
 		std::string line;
 		if (!std::getline(stat, line))
@@ -37,4 +37,3 @@ std::vector<std::string> children_of(pid_t pid)
 	}
 	return names;
 }
-

@@ -51,7 +51,8 @@ TEST_F(ApplyOnXorg, AllWorkspacesKeptStayInThePreset)
 	ExpectTrialOnScreen();
 	// The window manager gives the question the keyboard; Return presses its default button.
 	ASSERT_TRUE(eventually([&] { return client->Focus() == question; },
-		kit::testing::kXWaitTimeoutMs * 1000LL)) << "the question never had the keyboard";
+		kit::testing::kXWaitTimeoutMs * 1000LL))
+		<< "the question never had the keyboard";
 	ASSERT_TRUE(Settle(question));
 	input->Key("Return");
 	EXPECT_TRUE(client->WaitUntilGone(question));
@@ -68,8 +69,7 @@ TEST_F(ApplyOnXorg, AllWorkspacesKeptStayInThePreset)
 
 // Killed while the question waits, the program cannot answer it: its guard puts the start mode
 // back at once, and the mode it tried leaves the server, on either workspace choice.
-class KilledDuringTheQuestion : public ApplyOnXorg, public ::testing::WithParamInterface<int> {
-};
+class KilledDuringTheQuestion : public ApplyOnXorg, public ::testing::WithParamInterface<int> {};
 
 TEST_P(KilledDuringTheQuestion, TheGuardBringsTheStartModeBack)
 {
@@ -80,16 +80,22 @@ TEST_P(KilledDuringTheQuestion, TheGuardBringsTheStartModeBack)
 	kill(program->Pid(), SIGKILL);
 	EXPECT_EQ(program->Wait(kit::testing::kXWaitTimeoutMs), -SIGKILL);
 	EXPECT_TRUE(eventually([] { return summarize(read_xrandr()) == StartScreen(); },
-		kGuardRestoreTimeout)) << read_xrandr().text;
+		kGuardRestoreTimeout))
+		<< read_xrandr().text;
 	EXPECT_TRUE(read_xrandr().Named("scanwright-").empty());
 	EXPECT_EQ(CurrentDesktop(), kStartDesktop);
 	// The guard writes to the program's standard error, which it was given.
-	EXPECT_TRUE(eventually([&] {
-		return program->StandardError().find("scanwright-screen-guard: the program ended during "
-			"the trial of a new mode; the previous mode is back ("
-			+ std::to_string(StartMode().timing.h_display) + "x"
-			+ std::to_string(StartMode().timing.v_display) + ")\n") != std::string::npos;
-	}, kGuardRestoreTimeout)) << program->StandardError();
+	EXPECT_TRUE(eventually(
+		[&] {
+			return program->StandardError()
+					   .find("scanwright-screen-guard: the program ended during "
+							 "the trial of a new mode; the previous mode is back ("
+						   + std::to_string(StartMode().timing.h_display) + "x"
+						   + std::to_string(StartMode().timing.v_display) + ")\n")
+				!= std::string::npos;
+		},
+		kGuardRestoreTimeout))
+		<< program->StandardError();
 	// The trial never ended, so the mode it tried is not the next login's mode either.
 	EXPECT_FALSE(std::filesystem::exists(kit::LoginMode().ModePath()));
 }
@@ -119,9 +125,10 @@ TEST_F(ApplyOnXorg, TheMainWindowStaysDrawnWhileTheQuestionWaits)
 
 	// Left out: the pressed Apply button, and what the question covers.
 	const BRect origin = client->Frame(mainWindow);
-	const BRect apply = model->Window()->apply_button->ConvertToScreen(
-		model->Window()->apply_button->Bounds()).OffsetByCopy(-model->Window()->Frame().left,
-		-model->Window()->Frame().top);
+	const BRect apply = model->Window()
+							->apply_button->ConvertToScreen(model->Window()->apply_button->Bounds())
+							.OffsetByCopy(-model->Window()->Frame().left,
+								-model->Window()->Frame().top);
 	BRect covered = client->Frame(question).OffsetByCopy(-origin.left, -origin.top);
 	// With the window manager's frame around it: left, right, top, bottom.
 	const std::vector<long> extents = client->Property32(question, "_NET_FRAME_EXTENTS");

@@ -4,7 +4,6 @@
 // itself in tests/kit/randr.)
 #include "ApplyOnXorg.h"
 
-
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -41,9 +40,9 @@ TEST_P(KeptAcrossReboots, NeverWithoutTheBoxTicked)
 	// A mode kept at an earlier login, and an autostart entry someone has edited.
 	kit::LoginMode login;
 	const std::string keptBefore = "version 1\nmode 108.000 1280 1328 1440 1688 1024 1025 1028 "
-		"1066 +HSync +VSync\n";
+								   "1066 +HSync +VSync\n";
 	const std::string entryBefore = "[Desktop Entry]\nType=Application\nName=Mine\n"
-		"Exec=true\n# edited by hand\n";
+									"Exec=true\n# edited by hand\n";
 	write_file(login.ModePath(), keptBefore);
 	write_file(login.AutostartPath(), entryBefore);
 
@@ -56,7 +55,8 @@ TEST_P(KeptAcrossReboots, NeverWithoutTheBoxTicked)
 	ASSERT_NE(question, None);
 	ExpectTrialOnScreen();
 	ASSERT_TRUE(eventually([&] { return client->Focus() == question; },
-		kit::testing::kXWaitTimeoutMs * 1000LL)) << "the question never had the keyboard";
+		kit::testing::kXWaitTimeoutMs * 1000LL))
+		<< "the question never had the keyboard";
 	ASSERT_TRUE(Settle(question));
 	input->Key(c.keep ? "Return" : "Escape");
 	EXPECT_TRUE(client->WaitUntilGone(question));
@@ -73,11 +73,10 @@ TEST_P(KeptAcrossReboots, NeverWithoutTheBoxTicked)
 	EXPECT_EQ(read_file(login.AutostartPath()), entryBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(PathAnswer, KeptAcrossReboots, ::testing::Values(
-	BootCase{"CurrentKeep", kCurrentWorkspace, true},
-	BootCase{"CurrentRevert", kCurrentWorkspace, false},
-	BootCase{"AllKeep", kAllWorkspaces, true},
-	BootCase{"AllRevert", kAllWorkspaces, false}),
+INSTANTIATE_TEST_SUITE_P(PathAnswer, KeptAcrossReboots,
+	::testing::Values(BootCase{"CurrentKeep", kCurrentWorkspace, true},
+		BootCase{"CurrentRevert", kCurrentWorkspace, false},
+		BootCase{"AllKeep", kAllWorkspaces, true}, BootCase{"AllRevert", kAllWorkspaces, false}),
 	[](const ::testing::TestParamInfo<BootCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -28,16 +28,18 @@ std::string mode_line_of(const XrandrMode& mode)
 	unsigned h[4] = {};
 	unsigned v[4] = {};
 	if (sscanf(mode.summary.c_str(), "%lfMHz", &clock) != 1
-		|| sscanf(mode.horizontal.c_str(), "width %u start %u end %u total %u", &h[0], &h[1],
-			&h[2], &h[3]) != 4
-		|| sscanf(mode.vertical.c_str(), "height %u start %u end %u total %u", &v[0], &v[1],
-			&v[2], &v[3]) != 4) {
+		|| sscanf(mode.horizontal.c_str(), "width %u start %u end %u total %u", &h[0], &h[1], &h[2],
+			   &h[3])
+			!= 4
+		|| sscanf(mode.vertical.c_str(), "height %u start %u end %u total %u", &v[0], &v[1], &v[2],
+			   &v[3])
+			!= 4) {
 		ADD_FAILURE() << "cannot read xrandr's mode " << mode.name;
 		return {};
 	}
 	char line[160];
-	snprintf(line, sizeof line, "\"%ux%u\" %.2f %u %u %u %u %u %u %u %u", h[0], v[0], clock,
-		h[0], h[1], h[2], h[3], v[0], v[1], v[2], v[3]);
+	snprintf(line, sizeof line, "\"%ux%u\" %.2f %u %u %u %u %u %u %u %u", h[0], v[0], clock, h[0],
+		h[1], h[2], h[3], v[0], v[1], v[2], v[3]);
 	// The window's line names the flags unless they are those of a progressive mode with
 	// positive syncs.
 	std::istringstream words(mode.summary);
@@ -88,8 +90,8 @@ protected:
 		do {
 			for (Window window : client->Stacking()) {
 				std::vector<long> pid = client->Property32(window, "_NET_WM_PID");
-				if (window != mainWindow && client->Title(window) == "Scanwright"
-					&& pid.size() == 1 && pid[0] == program->Pid())
+				if (window != mainWindow && client->Title(window) == "Scanwright" && pid.size() == 1
+					&& pid[0] == program->Pid())
 					return window;
 			}
 			snooze(20'000);
@@ -123,8 +125,11 @@ TEST_F(WaylandSession, ApplyShowsTheRefusalAndChangesNothing)
 	ASSERT_NE(alert, None) << "no alert after Apply: " << program->StandardError();
 	EXPECT_EQ(client->FindWindow(kQuestionTitle, program->Pid()), None);
 	EXPECT_NE(program->StandardError().find("This mode cannot be shown: this is a Wayland "
-		"session: the compositor sets the screen's modes, and no Wayland interface takes exact "
-		"timings"), std::string::npos) << program->StandardError();
+											"session: the compositor sets the screen's modes, and "
+											"no Wayland interface takes exact "
+											"timings"),
+		std::string::npos)
+		<< program->StandardError();
 	XrandrReport during = read_xrandr();
 	EXPECT_EQ(summarize(during), summarize(before)) << during.text;
 

@@ -21,10 +21,10 @@ namespace {
 const std::string kLineVga = "640x480x60Hz\t25.175\t640 48 16 800\t480 33 10 525\n";
 const std::string kLineVgaRewritten = "640x480x60Hz\t25.175\t640 48 16 800\t\t480 33 10 525\n";
 
-const std::vector<std::string> k640x480Texts{"31.500", "640", "480", "120", "16", "64", "16",
-	"1", "3"};
-const std::vector<std::string> kLineATexts{"78.720", "1024", "768", "176", "16", "96", "28",
-	"1", "3"};
+const std::vector<std::string> k640x480Texts{
+	"31.500", "640", "480", "120", "16", "64", "16", "1", "3"};
+const std::vector<std::string> kLineATexts{
+	"78.720", "1024", "768", "176", "16", "96", "28", "1", "3"};
 
 class Commands : public MainWindowFixture {
 protected:
@@ -42,7 +42,8 @@ protected:
 			std::vector<std::string> labels;
 			for (int32 i = 0; i < w.video_popup->CountItems(); i++)
 				labels.emplace_back(w.video_popup->ItemAt(i)->IsSeparator()
-					? "---" : w.video_popup->ItemAt(i)->Label());
+						? "---"
+						: w.video_popup->ItemAt(i)->Label());
 			return labels;
 		});
 	}
@@ -208,10 +209,10 @@ TEST_F(Commands, TheLineTotalAtZeroKeepsTheRatesShown)
 TEST_F(Commands, SaveAModeWithATypedClock)
 {
 	Open();
-	const std::vector<std::pair<BTextControl*, const char*>> typing{
-		{fWindow->clock_text, "25.175"}, {fWindow->xres_text, "640"}, {fWindow->sh1_text, "48"},
-		{fWindow->sh2_text, "16"}, {fWindow->hsync_text, "96"}, {fWindow->yres_text, "480"},
-		{fWindow->sv1_text, "33"}, {fWindow->sv2_text, "10"}, {fWindow->vsync_text, "2"}};
+	const std::vector<std::pair<BTextControl*, const char*>> typing{{fWindow->clock_text, "25.175"},
+		{fWindow->xres_text, "640"}, {fWindow->sh1_text, "48"}, {fWindow->sh2_text, "16"},
+		{fWindow->hsync_text, "96"}, {fWindow->yres_text, "480"}, {fWindow->sv1_text, "33"},
+		{fWindow->sv2_text, "10"}, {fWindow->vsync_text, "2"}};
 	for (const auto& [field, text] : typing)
 		Type(field, text);
 	EXPECT_EQ(Text(fWindow->h_refresh_view), "Horizontal: 31.47 kHz");
@@ -224,8 +225,8 @@ TEST_F(Commands, SaveAModeWithATypedClock)
 	EXPECT_EQ(MarkedItem(), 9);
 	EXPECT_EQ(SaveLabel(), "Delete");
 	// The fields show the new entry as it was read back from the file.
-	EXPECT_EQ(EditTexts(), (std::vector<std::string>{"25.175", "640", "480", "48", "16", "96",
-		"33", "10", "2"}));
+	EXPECT_EQ(EditTexts(),
+		(std::vector<std::string>{"25.175", "640", "480", "48", "16", "96", "33", "10", "2"}));
 }
 
 TEST_F(Commands, SaveThe640x480Preset)
@@ -251,7 +252,7 @@ TEST_F(Commands, SaveRefusesARefreshBeyondTheIntRange)
 	for (BTextControl* field : {fWindow->xres_text, fWindow->yres_text})
 		Type(field, "1");
 	for (BTextControl* field : {fWindow->sh1_text, fWindow->sh2_text, fWindow->hsync_text,
-			fWindow->sv1_text, fWindow->sv2_text, fWindow->vsync_text})
+			 fWindow->sv1_text, fWindow->sv2_text, fWindow->vsync_text})
 		Type(field, "0");
 	EXPECT_EQ(Text(fWindow->v_refresh_view), "Vertical: 4000000000.00 Hz");
 
@@ -282,8 +283,8 @@ TEST_F(Commands, DeleteAStoredModeThenSaveItAgain)
 	EXPECT_EQ(EditTexts(), kLineATexts);
 
 	Click(fWindow->save_button);
-	EXPECT_EQ(ReadSettings(), kLineVgaRewritten
-		+ "1024x768x75Hz\t78.720\t1024 176 16 1312\t768 28 1 800\n");
+	EXPECT_EQ(ReadSettings(),
+		kLineVgaRewritten + "1024x768x75Hz\t78.720\t1024 176 16 1312\t768 28 1 800\n");
 	EXPECT_EQ(MenuLabels().back(), "1024 x 768 ~ 75Hz");
 	EXPECT_EQ(MarkedItem(), 10);
 	EXPECT_EQ(SaveLabel(), "Delete");
@@ -313,7 +314,8 @@ TEST_F(Commands, AfterAKeptApplyTheButtonActsOnWhatTheFieldShows)
 	EXPECT_EQ(SaveLabel(), "Save");
 
 	Click(fWindow->save_button);
-	EXPECT_EQ(ReadSettings(), kLineA + kLineVgaRewritten + "640x480x59Hz\t25.175\t640 48 16 800\t480 33 10 525\n");
+	EXPECT_EQ(ReadSettings(),
+		kLineA + kLineVgaRewritten + "640x480x59Hz\t25.175\t640 48 16 800\t480 33 10 525\n");
 	EXPECT_EQ(MarkedItem(), 11);
 	EXPECT_EQ(SaveLabel(), "Delete");
 }
@@ -343,7 +345,8 @@ TEST_F(Commands, DeleteKeepsWhatWasTypedByHandMeanwhile)
 // only beeps; the menu shows the file as it is now, and the button "Save" with "Current".
 TEST_F(Commands, DeleteOfAModeChangedByHandOnlyBeeps)
 {
-	for (const std::string& edited : {kLineA, kLineA + "640x480x60Hz\t25.175\t640 48 16 800\t480 33 10 526\n"}) {
+	for (const std::string& edited :
+		{kLineA, kLineA + "640x480x60Hz\t25.175\t640 48 16 800\t480 33 10 526\n"}) {
 		SCOPED_TRACE(edited);
 		WriteSettings(kLineA + kLineVga);
 		Open();
@@ -433,8 +436,7 @@ TEST_F(Commands, DeleteTurnsBackIntoSaveAtTheFirstChange)
 		{"a stored mode, then typing", kLineA + kLineVga, Before::kNothing, Change::kTyping},
 		{"a stored mode, then dragging", kLineA + kLineVga, Before::kNothing, Change::kDragging},
 		{"a field empty before the refill", kLineA, Before::kEmptyField, Change::kTyping},
-		{"X and Y above 3000, limited during the refill", kWide, Before::kNothing,
-			Change::kTyping},
+		{"X and Y above 3000, limited during the refill", kWide, Before::kNothing, Change::kTyping},
 		{"chosen while another countdown runs", kLineA + kLineVga, Before::kOtherStoredMode,
 			Change::kTyping},
 		{"chosen after a preset", kLineA + kLineVga, Before::kPreset, Change::kDragging},

@@ -17,9 +17,18 @@ TEST(TypedInteger, ReadsLikeStrtolAndClampsToInt32)
 		const char* text;
 		int32 value;
 	} cases[] = {
-		{"640", 640}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"  -20", -20}, {"+7", 7},
-		{"0x10", 0}, {"3.9", 3}, {"2147483647", kInt32Max}, {"2147483648", kInt32Max},
-		{"99999999999999999999999", kInt32Max}, {"-2147483648", kInt32Min},
+		{"640", 640},
+		{"12abc", 12},
+		{"abc", 0},
+		{"", 0},
+		{"  -20", -20},
+		{"+7", 7},
+		{"0x10", 0},
+		{"3.9", 3},
+		{"2147483647", kInt32Max},
+		{"2147483648", kInt32Max},
+		{"99999999999999999999999", kInt32Max},
+		{"-2147483648", kInt32Min},
 		{"-2147483649", kInt32Min},
 	};
 	for (const auto& c : cases)
@@ -35,9 +44,18 @@ TEST(TypedClock, ReadsLikeStrtodAndKeepsWhatWasTyped)
 		const char* text;
 		float value;
 	} cases[] = {
-		{"25.175", 25.175f}, {"31.5MHz", 31.5f}, {"abc", 0}, {"", 0}, {"-25", -25.0f},
-		{"inf", kInf}, {"-inf", -kInf}, {"1e300", kInf}, {"-1e300", -kInf}, {"1e-400", 0},
-		{"4294967.295", 4294967.295f}, {"1e7", 1e7f},
+		{"25.175", 25.175f},
+		{"31.5MHz", 31.5f},
+		{"abc", 0},
+		{"", 0},
+		{"-25", -25.0f},
+		{"inf", kInf},
+		{"-inf", -kInf},
+		{"1e300", kInf},
+		{"-1e300", -kInf},
+		{"1e-400", 0},
+		{"4294967.295", 4294967.295f},
+		{"1e7", 1e7f},
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(parse_clock(c.text), c.value) << '"' << c.text << '"';
@@ -52,9 +70,16 @@ TEST(TypedClock, ConvertsToTheNearestKilohertzWithinThirtyTwoBits)
 		float mhz;
 		uint32 khz;
 	} cases[] = {
-		{25.175f, 25175}, {6.7f, 6700}, {107.96f, 107960}, {0.0004f, 0}, {0.0005f, 1},
-		{-0.0004f, 0}, {-25.0f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0},
-		{4294967.0f, 4294967000u}, {4294967.5f, std::numeric_limits<uint32>::max()},
+		{25.175f, 25175},
+		{6.7f, 6700},
+		{107.96f, 107960},
+		{0.0004f, 0},
+		{0.0005f, 1},
+		{-0.0004f, 0},
+		{-25.0f, 0},
+		{std::numeric_limits<float>::quiet_NaN(), 0},
+		{4294967.0f, 4294967000u},
+		{4294967.5f, std::numeric_limits<uint32>::max()},
 		{std::numeric_limits<float>::infinity(), std::numeric_limits<uint32>::max()},
 	};
 	for (const auto& c : cases)

@@ -100,14 +100,16 @@ TEST_F(ModeLineMenu, OpensWithARightClickAndShowsTheFlags)
 	const std::vector<std::string> labels = Locked([](TWindow& w) {
 		std::vector<std::string> all;
 		for (int32 i = 0; i < w.mode_line_menu->CountItems(); i++)
-			all.emplace_back(w.mode_line_menu->ItemAt(i)->IsSeparator() ? "---"
-				: w.mode_line_menu->ItemAt(i)->Label());
+			all.emplace_back(w.mode_line_menu->ItemAt(i)->IsSeparator()
+					? "---"
+					: w.mode_line_menu->ItemAt(i)->Label());
 		return all;
 	});
-	EXPECT_EQ(labels, (std::vector<std::string>{"Copy Mode Line", "Copy xrandr Command",
-		"Paste Mode Line", "---", "Sync Polarity", "+HSync +VSync", "+HSync -VSync",
-		"-HSync +VSync", "-HSync -VSync", "---", "Interlace", "DoubleScan", "---",
-		"Timings from CVT", "CVT Reduced Blanking", "GTF"}));
+	EXPECT_EQ(labels,
+		(std::vector<std::string>{"Copy Mode Line", "Copy xrandr Command", "Paste Mode Line", "---",
+			"Sync Polarity", "+HSync +VSync", "+HSync -VSync", "-HSync +VSync", "-HSync -VSync",
+			"---", "Interlace", "DoubleScan", "---", "Timings from CVT", "CVT Reduced Blanking",
+			"GTF"}));
 	PressKey(fWindow, B_ESCAPE);
 	ASSERT_TRUE(WaitIdle(fWindow));
 	EXPECT_FALSE(IsMenuOpen(fWindow));
@@ -123,8 +125,8 @@ TEST_F(ModeLineMenu, OpensWithTheMenuKeyOrShiftF10WhenFocused)
 
 	ClickView(fWindow->mode_line_text);
 	ASSERT_TRUE(WaitIdle(fWindow));
-	for (const auto& [key, modifiers] : {std::pair<int32, uint32>{B_CONTEXT_MENU_KEY, 0},
-			 {B_F10_KEY, B_SHIFT_KEY}}) {
+	for (const auto& [key, modifiers] :
+		{std::pair<int32, uint32>{B_CONTEXT_MENU_KEY, 0}, {B_F10_KEY, B_SHIFT_KEY}}) {
 		PressFunctionKey(fWindow, key, modifiers);
 		ASSERT_TRUE(WaitIdle(fWindow));
 		EXPECT_TRUE(IsMenuOpen(fWindow));
@@ -183,10 +185,11 @@ TEST_F(ModeLineMenu, PasteLoadsTheFirstModeLineWithItsFlags)
 {
 	Open();
 	SetClipboardText("# 1920x1080 59.93 Hz (CVT 2.07M9-R) hsync: 66.59 kHz; pclk: 138.50 MHz\n"
-		"Modeline \"1920x1080R\"  138.50  1920 1968 2000 2080  1080 1083 1088 1111 +hsync -vsync\n");
+					 "Modeline \"1920x1080R\"  138.50  1920 1968 2000 2080  1080 1083 1088 1111 "
+					 "+hsync -vsync\n");
 	ChooseFromMenu(kPasteModeLine);
-	EXPECT_EQ(EditTexts(), (std::vector<std::string>{"138.500", "1920", "1080", "80", "48", "32",
-		"23", "3", "5"}));
+	EXPECT_EQ(EditTexts(),
+		(std::vector<std::string>{"138.500", "1920", "1080", "80", "48", "32", "23", "3", "5"}));
 	EXPECT_EQ(ModeLine(),
 		"\"1920x1080\" 138.50 1920 1968 2000 2080 1080 1083 1088 1111 +HSync -VSync");
 }
@@ -201,7 +204,8 @@ TEST_F(ModeLineMenu, RefusedPastesLoadNothingBeepAndSayWhy)
 		const char* why;
 	} cases[] = {
 		{"hello", "there is no mode line: no pixel clock and no timings"},
-		{"25.175 640 656 752 800 480 490 492", "there is no mode line: at most 8 numbers stand "
+		{"25.175 640 656 752 800 480 490 492",
+			"there is no mode line: at most 8 numbers stand "
 			"together, where a mode line has the clock and eight timings"},
 		{"0 640 656 752 800 480 490 492 525", "the pixel clock is 0"},
 		{"25.175 640 656 752 600 480 490 492 525",
@@ -251,7 +255,8 @@ TEST_F(ModeLineMenu, StandardTimingsKeepTheSizeAndTheRefresh)
 	const std::vector<std::string> before = EditTexts();
 	const int32 beeps = BeepCount();
 	::testing::internal::CaptureStderr();
-	EXPECT_EQ(ChooseRefused(kCvtReduced), "There are no standard timings for this mode: CVT "
+	EXPECT_EQ(ChooseRefused(kCvtReduced),
+		"There are no standard timings for this mode: CVT "
 		"reduced blanking needs a refresh rate that is a multiple of 60 Hz");
 	::testing::internal::GetCapturedStderr();
 	EXPECT_EQ(BeepCount(), beeps + 1);

@@ -78,14 +78,16 @@ TEST(Refill, TextsAndModeLineOf640x480)
 
 TEST(Refill, ATotalBelowDisplayAndPorchesGivesANegativeSync)
 {
-	const refill_texts texts = texts_of_mode(make_mode("test", 25000, 640, 100, 68, 800, 480, 10, 10, 490));
+	const refill_texts texts = texts_of_mode(make_mode("test", 25000, 640, 100, 68, 800, 480, 10,
+		10, 490));
 	EXPECT_EQ(texts[kHSyncField], "-8");
 	EXPECT_EQ(texts[kVSyncField], "-10");
 }
 
 TEST(Refill, ClockTextsKeepThreeDecimalsUpToTheLargestCount)
 {
-	EXPECT_EQ(texts_of_mode(make_mode("test", 25175, 0, 0, 0, 0, 0, 0, 0, 0))[kClockField], "25.175");
+	EXPECT_EQ(texts_of_mode(make_mode("test", 25175, 0, 0, 0, 0, 0, 0, 0, 0))[kClockField],
+		"25.175");
 	EXPECT_EQ(texts_of_mode(make_mode("test", 4294967295u, 0, 0, 0, 0, 0, 0, 0, 0))[kClockField],
 		"4294967.295");
 }

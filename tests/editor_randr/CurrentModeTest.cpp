@@ -19,8 +19,8 @@ constexpr bigtime_t kQuestionTimeout = 10'000'000;
 // 1280 x 720 as `cvt 1280 720` prints it: negative horizontal sync.
 constexpr const char* kCvtName = "editor-test-1280x720";
 constexpr const char* kCvtTimings = "74.50 1280 1344 1472 1664 720 723 728 748 -hsync +vsync";
-const std::vector<std::string> kCvtTexts{"74.500", "1280", "720", "192", "64", "128", "20", "3",
-	"5"};
+const std::vector<std::string> kCvtTexts{
+	"74.500", "1280", "720", "192", "64", "128", "20", "3", "5"};
 
 class CurrentOnXorg : public MainWindowFixture {
 protected:

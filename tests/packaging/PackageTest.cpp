@@ -32,8 +32,10 @@ protected:
 		if (mkdtemp(pattern) == nullptr)
 			return;
 		sDirectory = pattern;
-		sBuild = RunCommand("cpack", {"-G", "DEB", "-B", sDirectory.string(), "--config",
-			std::string(SW_BINARY_DIR) + "/CPackConfig.cmake"}, {}, kPackageTimeoutMs);
+		sBuild = RunCommand("cpack",
+			{"-G", "DEB", "-B", sDirectory.string(), "--config",
+				std::string(SW_BINARY_DIR) + "/CPackConfig.cmake"},
+			{}, kPackageTimeoutMs);
 		for (const fs::directory_entry& file : fs::directory_iterator(sDirectory)) {
 			if (file.path().extension() == ".deb")
 				sPackage = file.path();
@@ -53,8 +55,8 @@ protected:
 	{
 		if (sDirectory.empty())
 			GTEST_SKIP() << "dpkg-deb is not installed";
-		ASSERT_FALSE(sPackage.empty()) << "cpack made no package:\n" << sBuild.output
-			<< sBuild.error;
+		ASSERT_FALSE(sPackage.empty()) << "cpack made no package:\n"
+									   << sBuild.output << sBuild.error;
 		ASSERT_EQ(sUnpacked.status, 0) << sUnpacked.error;
 	}
 
@@ -77,13 +79,14 @@ TEST_F(PackageTest, HoldsTheProgramsTheirEntryTheManualsAndTheDocuments)
 	CommandResult contents = RunCommand("dpkg-deb", {"-c", sPackage.string()}, {});
 	ASSERT_EQ(contents.status, 0) << contents.error;
 	for (const char* path : {"./usr/bin/scanwright", "./usr/bin/scanwright-screen",
-			"./usr/bin/scanwright-screen-guard", "./usr/share/applications/scanwright.desktop",
-			"./usr/share/man/man1/scanwright.1.gz", "./usr/share/man/man1/scanwright-screen.1.gz",
-			"./usr/share/man/man1/scanwright-screen-guard.1.gz",
-			"./usr/share/doc/scanwright/copyright", "./usr/share/doc/scanwright/changelog.gz",
-			"./usr/share/doc/scanwright/README.md"})
+			 "./usr/bin/scanwright-screen-guard", "./usr/share/applications/scanwright.desktop",
+			 "./usr/share/man/man1/scanwright.1.gz", "./usr/share/man/man1/scanwright-screen.1.gz",
+			 "./usr/share/man/man1/scanwright-screen-guard.1.gz",
+			 "./usr/share/doc/scanwright/copyright", "./usr/share/doc/scanwright/changelog.gz",
+			 "./usr/share/doc/scanwright/README.md"})
 		EXPECT_NE(contents.output.find(" " + std::string(path) + "\n"), std::string::npos)
-			<< path << " is missing from\n" << contents.output;
+			<< path << " is missing from\n"
+			<< contents.output;
 	// Nothing of the build tree, the tests or the kits' static libraries.
 	EXPECT_EQ(contents.output.find("test"), std::string::npos) << contents.output;
 	EXPECT_EQ(contents.output.find(".a\n"), std::string::npos) << contents.output;
@@ -96,12 +99,13 @@ TEST_F(PackageTest, IsNamedAndVersionedAsTheProgramsResourcesSay)
 	ASSERT_EQ(kit::read_app_resources((sRoot / "usr/bin/scanwright").c_str(), &resources), B_OK);
 	std::ostringstream version;
 	version << resources.version.major << "." << resources.version.middle << "."
-		<< resources.version.minor;
+			<< resources.version.minor;
 	EXPECT_EQ(Field("Version"), version.str() + "\n");
 	EXPECT_EQ(Field("Package"), "scanwright\n");
 	CommandResult architecture = RunCommand("dpkg", {"--print-architecture"}, {});
-	EXPECT_EQ(sPackage.filename().string(), "scanwright_" + version.str() + "_"
-		+ architecture.output.substr(0, architecture.output.find('\n')) + ".deb");
+	EXPECT_EQ(sPackage.filename().string(),
+		"scanwright_" + version.str() + "_"
+			+ architecture.output.substr(0, architecture.output.find('\n')) + ".deb");
 }
 
 // The shared libraries come from what the programs link (dpkg-shlibdeps, with the versions of
@@ -110,22 +114,22 @@ TEST_F(PackageTest, IsNamedAndVersionedAsTheProgramsResourcesSay)
 TEST_F(PackageTest, DependsOnTheLibrariesTheProgramsLinkAndTheFont)
 {
 	const std::string depends = Field("Depends");
-	for (const char* package : {"libc6 (>= ", "libcairo2 (>= ", "libx11-6",
-			"libxrandr2 (>= ", "fonts-liberation2"})
+	for (const char* package :
+		{"libc6 (>= ", "libcairo2 (>= ", "libx11-6", "libxrandr2 (>= ", "fonts-liberation2"})
 		EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
 }
 
 TEST_F(PackageTest, UnpackedProgramsStart)
 {
-	CommandResult help = RunCommand((sRoot / "usr/bin/scanwright-screen").string(), {"--help"},
-		{});
+	CommandResult help = RunCommand((sRoot / "usr/bin/scanwright-screen").string(), {"--help"}, {});
 	EXPECT_EQ(help.status, 0) << help.error;
 	EXPECT_NE(help.output.find("--apply-boot"), std::string::npos) << help.output;
 	// The program finds its screen commands beside itself: installed, the kept login mode
 	// runs /usr/bin/scanwright-screen, and trials have /usr/bin/scanwright-screen-guard.
 	for (const char* program : {"scanwright", "scanwright-screen", "scanwright-screen-guard"})
-		EXPECT_EQ(fs::status(sRoot / "usr/bin" / program).permissions()
-			& fs::perms::owner_exec, fs::perms::owner_exec) << program;
+		EXPECT_EQ(fs::status(sRoot / "usr/bin" / program).permissions() & fs::perms::owner_exec,
+			fs::perms::owner_exec)
+			<< program;
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ BoundedCallResult call_in_child(const std::function<int()>& work, int timeoutMs)
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
 	bool ended = false;
 	while (!ended) {
-		const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-			deadline - std::chrono::steady_clock::now()).count();
+		const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline
+			- std::chrono::steady_clock::now())
+							  .count();
 		if (left <= 0)
 			break;
 		pollfd readable{fds[0], POLLIN, 0};

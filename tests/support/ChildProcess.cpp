@@ -9,8 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-pid_t spawn_child(const std::vector<std::string>& argv, const std::string& outputPath,
-	int keepFd)
+pid_t spawn_child(const std::vector<std::string>& argv, const std::string& outputPath, int keepFd)
 {
 	std::vector<char*> arguments;
 	for (const std::string& argument : argv)

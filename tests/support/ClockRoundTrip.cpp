@@ -67,8 +67,9 @@ std::vector<uint32> save_reload_rounds(const std::string& typed, int rounds)
 		mode.v_front_porch = 10;
 		mode.v_total = 525;
 		saved.push_back(mode.pixel_clock);
-		const catalogue::ModeList read = catalogue::parse_mode_list(
-			catalogue::format_mode_line(mode, "640x480x59Hz", catalogue::LineForm::kAppended));
+		const catalogue::ModeList read =
+			catalogue::parse_mode_list(catalogue::format_mode_line(mode, "640x480x59Hz",
+				catalogue::LineForm::kAppended));
 		if (read.modes.size() != 1)
 			break;
 		field = texts_of_mode(read.modes[0])[kClockField];

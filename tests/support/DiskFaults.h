@@ -16,7 +16,7 @@ class FileSizeLimit {
 public:
 	explicit FileSizeLimit(rlim_t bytes)
 	{
-		struct sigaction ignore{};
+		struct sigaction ignore {};
 		ignore.sa_handler = SIG_IGN;
 		sigaction(SIGXFSZ, &ignore, &fPreviousAction);
 		getrlimit(RLIMIT_FSIZE, &fPrevious);
@@ -36,7 +36,7 @@ public:
 
 private:
 	rlimit fPrevious{};
-	struct sigaction fPreviousAction{};
+	struct sigaction fPreviousAction {};
 	bool fSet = false;
 };
 
@@ -44,14 +44,16 @@ private:
 // this machine allows the mounts.
 class ReadOnlyView {
 public:
-	ReadOnlyView(const std::string& directory, const std::string& view) : fView(view)
+	ReadOnlyView(const std::string& directory, const std::string& view)
+		: fView(view)
 	{
 		mkdir(view.c_str(), 0755);
 		if (mount(directory.c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0)
 			return;
 		fMounted = true;
 		fAvailable = mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
-			nullptr) == 0;
+						 nullptr)
+			== 0;
 	}
 	~ReadOnlyView()
 	{

@@ -61,7 +61,8 @@ bool Start()
 	std::filesystem::copy_file(SW_SOURCE_DIR "/tests/support/xorg-dummy.conf", config);
 
 	std::string number = start_x_server({"Xorg", "-noreset", "-nolisten", "tcp", "+extension",
-		"RANDR", "-config", config, "-configdir", configDirectory, "-logfile", logPath},
+											"RANDR", "-config", config, "-configdir",
+											configDirectory, "-logfile", logPath},
 		outputPath, kStartTimeoutMs, &gPid);
 	if (number.empty()) {
 		// A server that gave up has closed the pipe, but may not have been reaped yet; one that
@@ -77,10 +78,10 @@ bool Start()
 		}
 		bool missing = WIFEXITED(status) && WEXITSTATUS(status) == 127;
 		std::cerr << "Xorg with the dummy video driver did not start"
-			<< (missing ? " (no Xorg on PATH)" : "")
-			<< "; it may need root, and tools/install-deps installs xserver-xorg-core and "
-			"xserver-xorg-video-dummy. Its log:\n" << read_file(logPath) << read_file(outputPath)
-			<< std::endl;
+				  << (missing ? " (no Xorg on PATH)" : "")
+				  << "; it may need root, and tools/install-deps installs xserver-xorg-core and "
+					 "xserver-xorg-video-dummy. Its log:\n"
+				  << read_file(logPath) << read_file(outputPath) << std::endl;
 		stop();
 		return false;
 	}

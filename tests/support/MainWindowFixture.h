@@ -127,7 +127,7 @@ protected:
 		return Locked([](TWindow& w) {
 			std::vector<std::string> texts;
 			for (const BTextControl* text : {w.clock_text, w.xres_text, w.yres_text, w.sh1_text,
-					w.sh2_text, w.hsync_text, w.sv1_text, w.sv2_text, w.vsync_text})
+					 w.sh2_text, w.hsync_text, w.sv1_text, w.sv2_text, w.vsync_text})
 				texts.emplace_back(text->Text());
 			return texts;
 		});
@@ -149,7 +149,7 @@ protected:
 	}
 
 	// Reads the window's state with the window locked, as its own thread would.
-	template<typename Read>
+	template <typename Read>
 	std::invoke_result_t<Read, TWindow&> Locked(Read read)
 	{
 		fWindow->Lock();

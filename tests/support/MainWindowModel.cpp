@@ -7,7 +7,8 @@
 #include <View.h>
 #include <WindowCore.h>
 
-MainWindowModel::MainWindowModel() : fWindow(new TWindow(_window_size))
+MainWindowModel::MainWindowModel()
+	: fWindow(new TWindow(_window_size))
 {
 }
 
@@ -34,8 +35,8 @@ BPoint MainWindowModel::Middle(const BView* view) const
 BPoint MainWindowModel::Entry(const BTextControl* control) const
 {
 	BRect bounds = control->Bounds();
-	return At(control, BPoint((control->Divider() + bounds.right) / 2,
-		bounds.top + bounds.Height() / 2));
+	return At(control,
+		BPoint((control->Divider() + bounds.right) / 2, bounds.top + bounds.Height() / 2));
 }
 
 BPoint MainWindowModel::Menu(const BMenuField* field) const

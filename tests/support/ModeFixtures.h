@@ -9,8 +9,8 @@
 #include <string>
 #include <tuple>
 
-inline video_mode make_mode(const char* name, uint32 clock, int32 hd, int32 hb, int32 hf,
-	int32 ht, int32 vd, int32 vb, int32 vf, int32 vt)
+inline video_mode make_mode(const char* name, uint32 clock, int32 hd, int32 hb, int32 hf, int32 ht,
+	int32 vd, int32 vb, int32 vf, int32 vt)
 {
 	video_mode mode{};
 	std::strncpy(mode.name, name, sizeof(mode.name) - 1);
@@ -41,10 +41,10 @@ inline bool operator==(const video_mode& a, const video_mode& b)
 inline std::ostream& operator<<(std::ostream& out, const video_mode& m)
 {
 	return out << '"' << std::string(m.name, strnlen(m.name, sizeof(m.name))) << "\" "
-		<< m.pixel_clock << " kHz " << m.h_display << ' ' << m.h_back_porch << ' '
-		<< m.h_front_porch << ' ' << m.h_total << " / " << m.v_display << ' ' << m.v_back_porch
-		<< ' ' << m.v_front_porch << ' ' << m.v_total << " flags 0x" << std::hex << m.flags
-		<< std::dec;
+			   << m.pixel_clock << " kHz " << m.h_display << ' ' << m.h_back_porch << ' '
+			   << m.h_front_porch << ' ' << m.h_total << " / " << m.v_display << ' '
+			   << m.v_back_porch << ' ' << m.v_front_porch << ' ' << m.v_total << " flags 0x"
+			   << std::hex << m.flags << std::dec;
 }
 
 // The seven presets by the table: the records, the sync widths that follow from them, their
@@ -66,8 +66,8 @@ inline const preset_row kPresetTable[] = {
 		"Horizontal: 46.88 kHz", "Vertical: 75.00 Hz"},
 	{make_mode("1024 x 768", 78720, 1024, 176, 16, 1312, 768, 28, 1, 800), 96, 3, 60.000, 75.00,
 		"Horizontal: 60.00 kHz", "Vertical: 75.00 Hz"},
-	{make_mode("1152 x 900", 105000, 1152, 256, 64, 1600, 900, 32, 1, 936), 128, 3, 65.625,
-		70.11, "Horizontal: 65.62 kHz", "Vertical: 70.11 Hz"},
+	{make_mode("1152 x 900", 105000, 1152, 256, 64, 1600, 900, 32, 1, 936), 128, 3, 65.625, 70.11,
+		"Horizontal: 65.62 kHz", "Vertical: 70.11 Hz"},
 	{make_mode("1280 x 1024", 107960, 1280, 248, 48, 1688, 1024, 38, 1, 1066), 112, 3, 63.957,
 		60.00, "Horizontal: 63.96 kHz", "Vertical: 60.00 Hz"},
 	{make_mode("1600 x 1200", 151200, 1600, 304, 64, 2160, 1200, 46, 1, 1250), 192, 3, 70.000,
@@ -78,7 +78,5 @@ inline const preset_row kPresetTable[] = {
 // catalogue, one on a line appended by Save.
 inline const std::string kLineA = "1024x768x75Hz\t78.720\t1024 176 16 1312\t\t768 28 1 800\n";
 inline const std::string kLineB = "640x480x75Hz\t31.500\t640 120 16 840\t480 16 1 500\n";
-inline const std::string kLineBRewritten =
-	"640x480x75Hz\t31.500\t640 120 16 840\t\t480 16 1 500\n";
-inline const std::string kLineC =
-	"1600x1200x56Hz\t151.200\t1600 304 64 2160\t\t1200 46 1 1250\n";
+inline const std::string kLineBRewritten = "640x480x75Hz\t31.500\t640 120 16 840\t\t480 16 1 500\n";
+inline const std::string kLineC = "1600x1200x56Hz\t151.200\t1600 304 64 2160\t\t1200 46 1 1250\n";

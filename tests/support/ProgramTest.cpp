@@ -120,8 +120,10 @@ void ProgramTest::ChooseMenuItem(BMenuField* field, int steps)
 {
 	ClickAt(model->Menu(field));
 	Window popUp = client->WaitForPopUp(program->Pid());
-	ASSERT_NE(popUp, None) << "the menu of \"" << field->Name() << "\" did not open; the "
-		"program says: " << program->StandardError();
+	ASSERT_NE(popUp, None) << "the menu of \"" << field->Name()
+						   << "\" did not open; the "
+							  "program says: "
+						   << program->StandardError();
 	input->Key("Home");
 	for (int step = 0; step < steps; step++)
 		input->Key("Down");

@@ -64,8 +64,7 @@ ScratchEnvironment* ScratchEnvironment::Install()
 }
 
 ScratchEnvironment::ScratchEnvironment()
-	:
-	fOwner(getpid())
+	: fOwner(getpid())
 {
 	const char* tmp = getenv("TMPDIR");
 	std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp")
@@ -111,7 +110,8 @@ kit::VirtualScreenDriver& ScratchEnvironment::VirtualScreenDriver()
 {
 	auto* driver = dynamic_cast<kit::VirtualScreenDriver*>(&kit::screen_driver());
 	if (driver == nullptr) {
-		fprintf(stderr, "ScratchEnvironment: the screen driver is \"%s\", not the virtual screen: "
+		fprintf(stderr,
+			"ScratchEnvironment: the screen driver is \"%s\", not the virtual screen: "
 			"was the kit used before ScratchEnvironment::Install()?\n",
 			kit::screen_driver().Name());
 		abort();

@@ -31,7 +31,7 @@ constexpr uid_t kUnprivileged = 65534;
 // One 1024x768 output at 60 Hz; Xwayland at once rather than at the first X client, so that
 // its display is known before any test connects.
 constexpr char kConfig[] = "xwayland force\n"
-	"output HEADLESS-1 mode 1024x768@60Hz\n";
+						   "output HEADLESS-1 mode 1024x768@60Hz\n";
 
 pid_t gPid = -1;
 std::string gDirectory;
@@ -80,8 +80,10 @@ void stop()
 
 bool fail(const std::string& why, const std::string& logPath)
 {
-	std::cerr << "sway with Xwayland did not start: " << why << " (tools/install-deps installs "
-		"sway and xwayland). Its log:\n" << read_file(logPath) << std::endl;
+	std::cerr << "sway with Xwayland did not start: " << why
+			  << " (tools/install-deps installs "
+				 "sway and xwayland). Its log:\n"
+			  << read_file(logPath) << std::endl;
 	stop();
 	return false;
 }
@@ -107,9 +109,10 @@ bool Start()
 	// wlroots hands Xwayland its display as the first argument: the wrapper passes it on to
 	// the tests, in one step (a rename) so that they never read half of it.
 	std::string script = "#!/bin/sh\n"
-		"printf '%s\\n' \"$1\" > '" + displayFile + ".new' && mv '" + displayFile + ".new' '"
-		+ displayFile + "'\n"
-		"exec Xwayland -ac \"$@\"\n";
+						 "printf '%s\\n' \"$1\" > '"
+		+ displayFile + ".new' && mv '" + displayFile + ".new' '" + displayFile
+		+ "'\n"
+		  "exec Xwayland -ac \"$@\"\n";
 	if (chmod(gDirectory.c_str(), 0755) != 0 || mkdir(runtime.c_str(), 0700) != 0
 		|| (root && chown(runtime.c_str(), kUnprivileged, kUnprivileged) != 0)
 		|| !write_file(config, kConfig, 0644) || !write_file(wrapper, script, 0755)) {
@@ -124,11 +127,11 @@ bool Start()
 		argv = {"setpriv", "--reuid=" + std::to_string(kUnprivileged),
 			"--regid=" + std::to_string(kUnprivileged), "--clear-groups", "--pdeathsig=TERM"};
 	}
-	for (const std::string& argument : {std::string("env"), std::string("-i"),
-			"HOME=" + gDirectory, "XDG_RUNTIME_DIR=" + runtime, std::string("PATH=/usr/bin:/bin"),
-			std::string("WLR_BACKENDS=headless"), std::string("WLR_RENDERER=pixman"),
-			std::string("WLR_LIBINPUT_NO_DEVICES=1"), "WLR_XWAYLAND=" + wrapper,
-			std::string("sway"), std::string("--config"), config})
+	for (const std::string& argument :
+		{std::string("env"), std::string("-i"), "HOME=" + gDirectory, "XDG_RUNTIME_DIR=" + runtime,
+			std::string("PATH=/usr/bin:/bin"), std::string("WLR_BACKENDS=headless"),
+			std::string("WLR_RENDERER=pixman"), std::string("WLR_LIBINPUT_NO_DEVICES=1"),
+			"WLR_XWAYLAND=" + wrapper, std::string("sway"), std::string("--config"), config})
 		argv.push_back(argument);
 	gPid = spawn_child(argv, logPath);
 	if (gPid <= 0)

@@ -26,8 +26,7 @@ int milliseconds_until(Clock::time_point deadline)
 
 }  // namespace
 
-TerminalProcess::TerminalProcess(const std::string& path,
-	const std::vector<std::string>& arguments)
+TerminalProcess::TerminalProcess(const std::string& path, const std::vector<std::string>& arguments)
 {
 	std::vector<std::string> words = {path};
 	words.insert(words.end(), arguments.begin(), arguments.end());
@@ -86,8 +85,8 @@ bool TerminalProcess::WaitFor(const std::string& text, bigtime_t timeout)
 
 void TerminalProcess::Type(const std::string& keys)
 {
-	if (fMaster >= 0)
-		[[maybe_unused]] ssize_t written = write(fMaster, keys.data(), keys.size());
+	if (fMaster >= 0) [[maybe_unused]]
+		ssize_t written = write(fMaster, keys.data(), keys.size());
 }
 
 void TerminalProcess::Hangup()

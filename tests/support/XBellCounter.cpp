@@ -9,8 +9,8 @@ XBellCounter::XBellCounter(const std::string& displayName)
 	int major = XkbMajorVersion;
 	int minor = XkbMinorVersion;
 	int reason = 0;
-	fDisplay = XkbOpenDisplay(const_cast<char*>(displayName.c_str()), &fEventBase, nullptr,
-		&major, &minor, &reason);
+	fDisplay = XkbOpenDisplay(const_cast<char*>(displayName.c_str()), &fEventBase, nullptr, &major,
+		&minor, &reason);
 	if (fDisplay != nullptr)
 		XkbSelectEvents(fDisplay, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
 	if (fDisplay != nullptr)

@@ -34,8 +34,9 @@ std::vector<long> ReadProperty32(Display* display, Window window, Atom property,
 	unsigned long remaining = 0;
 	unsigned char* data = nullptr;
 	X11ErrorTrap trap(display);
-	if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType,
-			&format, &count, &remaining, &data) == Success
+	if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &format,
+			&count, &remaining, &data)
+			== Success
 		&& trap.Sync() == B_OK && format == 32) {
 		const long* values = reinterpret_cast<const long*>(data);
 		items.assign(values, values + count);

@@ -81,8 +81,10 @@ std::optional<std::string> ReadSelectionAs(const std::string& displayName, const
 		unsigned long count = 0;
 		unsigned long remaining = 0;
 		unsigned char* data = nullptr;
-		if (XGetWindowProperty(display, window, property, 0, 1 << 20, True, AnyPropertyType,
-				&type, &format, &count, &remaining, &data) == Success && data != nullptr) {
+		if (XGetWindowProperty(display, window, property, 0, 1 << 20, True, AnyPropertyType, &type,
+				&format, &count, &remaining, &data)
+				== Success
+			&& data != nullptr) {
 			if (type == XA_ATOM && format == 32) {
 				std::string names;
 				for (unsigned long i = 0; i < count; i++) {
@@ -105,7 +107,8 @@ std::optional<std::string> ReadSelectionAs(const std::string& displayName, const
 
 SelectionOwner::SelectionOwner(const std::string& displayName, const char* selection,
 	std::string text, size_t chunk)
-	: fText(std::move(text)), fChunk(chunk)
+	: fText(std::move(text)),
+	  fChunk(chunk)
 {
 	std::string error;
 	fConnection = X11Connection::Open(displayName.c_str(), &error);
@@ -162,8 +165,8 @@ void SelectionOwner::Serve()
 			reply.xselection.target = request.target;
 			reply.xselection.time = request.time;
 			reply.xselection.property = None;
-			if ((request.target == atoms.utf8String || request.target == XA_STRING)
-				&& fChunk > 0 && fText.size() > fChunk) {
+			if ((request.target == atoms.utf8String || request.target == XA_STRING) && fChunk > 0
+				&& fText.size() > fChunk) {
 				// The requestor's deletions of the property ask for each next chunk.
 				XSelectInput(display, request.requestor, PropertyChangeMask);
 				long size = static_cast<long>(fText.size());

@@ -8,7 +8,8 @@
 
 namespace kit::testing {
 
-XTestInput::XTestInput(Display* display) : fDisplay(display)
+XTestInput::XTestInput(Display* display)
+	: fDisplay(display)
 {
 	int eventBase = 0;
 	int errorBase = 0;

@@ -67,7 +67,7 @@ ScreenSummary summarize(const XrandrReport& report)
 void PrintTo(const ScreenSummary& summary, std::ostream* out)
 {
 	*out << summary.width << "x" << summary.height << ", current " << summary.current << ", "
-		<< summary.modes.size() << " modes";
+		 << summary.modes.size() << " modes";
 }
 
 XrandrReport read_xrandr()
@@ -90,7 +90,8 @@ XrandrReport read_xrandr()
 			size_t at = line.find("current ");
 			if (at != std::string::npos)
 				sscanf(line.c_str() + at, "current %u x %u", &report.width, &report.height);
-		} else if (line.rfind("  ", 0) == 0 && line[2] != ' ' && line.find(" (0x") != std::string::npos) {
+		} else if (line.rfind("  ", 0) == 0 && line[2] != ' '
+			&& line.find(" (0x") != std::string::npos) {
 			std::istringstream words(line);
 			XrandrMode mode;
 			words >> mode.name >> mode.id;

@@ -79,10 +79,10 @@ XvfbServer::XvfbServer(const Options& options)
 	if (log >= 0)
 		posix_spawn_file_actions_adddup2(&actions, log, 2);
 
-	std::string screen = std::to_string(options.width) + "x" + std::to_string(options.height)
-		+ "x" + std::to_string(options.depth);
-	std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset",
-		"-screen", "0", screen};
+	std::string screen = std::to_string(options.width) + "x" + std::to_string(options.height) + "x"
+		+ std::to_string(options.depth);
+	std::vector<std::string> args = {
+		"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset", "-screen", "0", screen};
 	std::vector<char*> argv;
 	for (std::string& arg : args)
 		argv.push_back(arg.data());

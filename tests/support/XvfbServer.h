@@ -16,7 +16,10 @@ public:
 		int depth = 24;
 	};
 
-	XvfbServer() : XvfbServer(Options{}) {}
+	XvfbServer()
+		: XvfbServer(Options{})
+	{
+	}
 	explicit XvfbServer(const Options& options);
 	~XvfbServer();
 

@@ -66,8 +66,11 @@ TEST_F(ApplyFixture, TypedClocksSurviveTheWindowsApplyKeepCurrentRounds)
 			ASSERT_NE(question, nullptr);
 			kit::testing::ClickView(question->keep_button);
 			WaitForApply();
-			EXPECT_EQ(ScratchEnvironment::VirtualScreen().workspaces[kStartingWorkspace]
-				.current.timing.pixel_clock, typed_khz(clock)) << "round " << round;
+			EXPECT_EQ(ScratchEnvironment::VirtualScreen()
+						  .workspaces[kStartingWorkspace]
+						  .current.timing.pixel_clock,
+				typed_khz(clock))
+				<< "round " << round;
 			ChooseMode(0);
 		}
 	}

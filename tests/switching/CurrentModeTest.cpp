@@ -30,8 +30,7 @@ display_mode cvt_1280x720()
 // 720 x 480 interlaced, as a 15 kHz monitor takes it.
 display_mode ntsc_480i()
 {
-	return applied_mode({13500, 720, 739, 801, 858, 480, 488, 494, 525,
-		B_TIMING_INTERLACED});
+	return applied_mode({13500, 720, 739, 801, 858, 480, 488, 494, 525, B_TIMING_INTERLACED});
 }
 
 // 320 x 240 double-scanned for a 31 kHz monitor.
@@ -97,20 +96,21 @@ TEST_P(ScreenFlags, SurviveCurrentAnEditAndApply)
 	EXPECT_EQ(ModeLine(), c.modeLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ScreenFlags, ::testing::Values(
-	FlagCase{"NegativeSyncs", vga_negative_syncs(),
-		"\"640x480\" 25.20 640 656 752 800 480 490 492 525 -HSync -VSync", "Vertical: 60.00 Hz"},
-	FlagCase{"Cvt", cvt_1280x720(),
-		"\"1280x720\" 74.50 1280 1344 1472 1664 720 723 728 748 -HSync +VSync",
-		"Vertical: 59.86 Hz"},
-	FlagCase{"Interlaced", ntsc_480i(),
-		"\"720x480\" 13.50 720 739 801 858 480 488 494 525 -HSync -VSync Interlace",
-		"Vertical: 59.94 Hz"},
-	FlagCase{"DoubleScan", doublescan_240p(),
-		"\"320x240\" 12.60 320 328 376 400 240 245 246 262 +HSync +VSync DoubleScan",
-		"Vertical: 60.11 Hz"},
-	FlagCase{"PositiveSyncs", scratch_mode_800x600(),
-		"\"800x600\" 49.50 800 816 896 1056 600 601 604 625", "Vertical: 75.00 Hz"}),
+INSTANTIATE_TEST_SUITE_P(Modes, ScreenFlags,
+	::testing::Values(FlagCase{"NegativeSyncs", vga_negative_syncs(),
+						  "\"640x480\" 25.20 640 656 752 800 480 490 492 525 -HSync -VSync",
+						  "Vertical: 60.00 Hz"},
+		FlagCase{"Cvt", cvt_1280x720(),
+			"\"1280x720\" 74.50 1280 1344 1472 1664 720 723 728 748 -HSync +VSync",
+			"Vertical: 59.86 Hz"},
+		FlagCase{"Interlaced", ntsc_480i(),
+			"\"720x480\" 13.50 720 739 801 858 480 488 494 525 -HSync -VSync Interlace",
+			"Vertical: 59.94 Hz"},
+		FlagCase{"DoubleScan", doublescan_240p(),
+			"\"320x240\" 12.60 320 328 376 400 240 245 246 262 +HSync +VSync DoubleScan",
+			"Vertical: 60.11 Hz"},
+		FlagCase{"PositiveSyncs", scratch_mode_800x600(),
+			"\"800x600\" 49.50 800 816 896 1056 600 601 604 625", "Vertical: 75.00 Hz"}),
 	[](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CurrentMode, PresetsAreAppliedWithPositiveSyncs)
@@ -118,8 +118,8 @@ TEST_F(CurrentMode, PresetsAreAppliedWithPositiveSyncs)
 	OpenWindow(4, kStartingWorkspace, cvt_1280x720());
 	ChooseMode(kPreset640x480);
 	ApplyAndKeep();
-	const display_timing preset = {31500, 640, 656, 720, 840, 480, 481, 484, 500,
-		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
+	const display_timing preset = {
+		31500, 640, 656, 720, 840, 480, 481, 484, 500, B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
 	EXPECT_EQ(ScreenTiming(), preset);
 }
 
@@ -150,8 +150,8 @@ TEST_F(CurrentMode, IsTheScreensModeWhenChosen)
 		ASSERT_EQ(screen.SetMode(&mode, false), B_OK);
 	}
 	ChooseMode(kCurrent);
-	EXPECT_EQ(EditTexts(), (std::vector<std::string>{"74.500", "1280", "720", "192", "64",
-		"128", "20", "3", "5"}));
+	EXPECT_EQ(EditTexts(),
+		(std::vector<std::string>{"74.500", "1280", "720", "192", "64", "128", "20", "3", "5"}));
 	EXPECT_EQ(ModeLine(), "\"1280x720\" 74.50 1280 1344 1472 1664 720 723 728 748 -HSync +VSync");
 }
 

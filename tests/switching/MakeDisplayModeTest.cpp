@@ -28,8 +28,8 @@ INSTANTIATE_TEST_SUITE_P(Clocks, PixelClock,
 	testing::Values(
 		// The float nearest 25.175 lies just below it; rounding still gives 25175 kHz.
 		ClockCase{25.175f, 25175}, ClockCase{6.7f, 6700}, ClockCase{108.0f, 108000},
-		ClockCase{78.75f, 78750}, ClockCase{0.0009f, 1}, ClockCase{0.0004f, 0},
-		ClockCase{0.0f, 0}, ClockCase{-0.0004f, 0},
+		ClockCase{78.75f, 78750}, ClockCase{0.0009f, 1}, ClockCase{0.0004f, 0}, ClockCase{0.0f, 0},
+		ClockCase{-0.0004f, 0},
 		// Out of the 32-bit range: no undefined conversion, a value the screen check refuses
 		// (zero) or the largest clock.
 		ClockCase{-25.0f, 0}, ClockCase{std::nanf(""), 0}, ClockCase{-kInf, 0},
@@ -80,8 +80,8 @@ mode_fields horizontal(int32 xres, int32 sh2, int32 hsync, int32 total)
 }
 
 INSTANTIATE_TEST_SUITE_P(Timings, Geometry,
-	testing::Values(
-		GeometryCase{"vesa1024", horizontal(1024, 16, 96, 1312), 1024, 1040, 1136, 1312},
+	testing::Values(GeometryCase{"vesa1024", horizontal(1024, 16, 96, 1312), 1024, 1040, 1136,
+						1312},
 		GeometryCase{"vga480", horizontal(480, 10, 2, 525), 480, 490, 492, 525},
 		// The totals are taken as the last recomputation left them, even when they disagree.
 		GeometryCase{"staleTotal", horizontal(800, 40, 128, 0), 800, 840, 968, 0},

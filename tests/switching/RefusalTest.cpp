@@ -74,15 +74,15 @@ TEST_P(Refused, GetsAnAlertAndNoQuestion)
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Refused, ::testing::Values(
-	RefusalCase{"ZeroClockEnter", false, &TWindow::clock_text, "0", B_ENTER,
-		"the pixel clock is 0"},
-	RefusalCase{"ZeroClockAllWorkspacesEscape", true, &TWindow::clock_text, "0", B_ESCAPE,
-		"the pixel clock is 0"},
-	RefusalCase{"NegativeFrontPorchEscape", false, &TWindow::sh2_text, "-16", B_ESCAPE,
-		"the horizontal front porch is negative"},
-	RefusalCase{"NegativeVerticalBackPorchAllWorkspacesEnter", true, &TWindow::sv1_text, "-40",
-		B_ENTER, "the vertical total is smaller than the visible height"}),
+INSTANTIATE_TEST_SUITE_P(Modes, Refused,
+	::testing::Values(RefusalCase{"ZeroClockEnter", false, &TWindow::clock_text, "0", B_ENTER,
+						  "the pixel clock is 0"},
+		RefusalCase{"ZeroClockAllWorkspacesEscape", true, &TWindow::clock_text, "0", B_ESCAPE,
+			"the pixel clock is 0"},
+		RefusalCase{"NegativeFrontPorchEscape", false, &TWindow::sh2_text, "-16", B_ESCAPE,
+			"the horizontal front porch is negative"},
+		RefusalCase{"NegativeVerticalBackPorchAllWorkspacesEnter", true, &TWindow::sv1_text, "-40",
+			B_ENTER, "the vertical total is smaller than the visible height"}),
 	[](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -167,8 +167,8 @@ TEST_F(ApplyFixture, TypedClockIsAppliedAsTyped)
 
 	const display_timing timing =
 		ScratchEnvironment::VirtualScreen().workspaces[kStartingWorkspace].current.timing;
-	const display_timing expected = {25175, 640, 656, 752, 800, 480, 490, 492, 525,
-		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
+	const display_timing expected = {
+		25175, 640, 656, 752, 800, 480, 490, 492, 525, B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
 	EXPECT_EQ(timing, expected);
 }
 
@@ -184,7 +184,8 @@ TEST_F(ApplyFixture, RevertLeavesTheMenuAndTheButtonAsTheyWere)
 	WaitForApply();
 	EXPECT_EQ(Locked([](TWindow& w) {
 		return w.video_popup->IndexOf(w.video_popup->FindMarked());
-	}), 2);
+	}),
+		2);
 	EXPECT_EQ(SaveLabel(), "Save");
 	EXPECT_EQ(Locked([](TWindow& w) { return w.selected_mode; }), 2);
 }

@@ -150,7 +150,7 @@ TEST_F(ConfirmationWindow, IsBuiltHiddenWithTheQuestionAndTwoButtons)
 struct AnswerCase {
 	const char* name;
 	std::vector<uint8> keys;  // pressed in turn; none means a click
-	bool clickRevert;       // the button clicked when no key is pressed
+	bool clickRevert;  // the button clicked when no key is pressed
 	bool revert;
 };
 
@@ -175,8 +175,7 @@ INSTANTIATE_TEST_SUITE_P(ByMouseAndKeyboard, Answer,
 	::testing::Values(AnswerCase{"ClickRevert", {}, true, true},
 		AnswerCase{"ClickKeep", {}, false, false},
 		// Enter invokes the default button, Keep; Escape answers Revert.
-		AnswerCase{"Enter", {B_ENTER}, false, false},
-		AnswerCase{"Escape", {B_ESCAPE}, false, true},
+		AnswerCase{"Enter", {B_ENTER}, false, false}, AnswerCase{"Escape", {B_ESCAPE}, false, true},
 		// Tab reaches Revert first, then Keep; Enter or Space answers the focused button.
 		AnswerCase{"TabEnter", {B_TAB, B_ENTER}, false, true},
 		AnswerCase{"TabTabEnter", {B_TAB, B_TAB, B_ENTER}, false, false},

@@ -59,15 +59,16 @@ struct app_resources {
 	uint32 launch_flags = B_MULTIPLE_LAUNCH;
 };
 
-static_assert(std::is_trivially_copyable_v<app_resources> && std::is_standard_layout_v<app_resources>,
+static_assert(std::is_trivially_copyable_v<
+				  app_resources> && std::is_standard_layout_v<app_resources>,
 	"app_resources is read back byte for byte from the executable");
 
 // Declares the program's resources; see the top of this file. Nothing in the program refers to
 // them, so they are marked to be kept by a linker that drops unreferenced sections.
-#define B_APP_RESOURCES(...) \
-	[[gnu::used, gnu::retain, gnu::section(".app_resources")]] static constinit const \
-		app_resources \
-		kit_app_resources __VA_ARGS__
+#define B_APP_RESOURCES(...)                                                                       \
+	[[gnu::used, gnu::retain,                                                                      \
+		gnu::section(".app_resources")]] static constinit const app_resources kit_app_resources    \
+		__VA_ARGS__
 
 namespace kit {
 

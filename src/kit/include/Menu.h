@@ -15,7 +15,7 @@ class BMenuItem;
 namespace kit {
 class MenuTracker;
 class WindowCore;
-}
+}  // namespace kit
 
 enum menu_layout {
 	B_ITEMS_IN_ROW = 0,

@@ -6,9 +6,20 @@
 class BRect {
 public:
 	constexpr BRect() = default;
-	constexpr BRect(float l, float t, float r, float b) : left(l), top(t), right(r), bottom(b) {}
+	constexpr BRect(float l, float t, float r, float b)
+		: left(l),
+		  top(t),
+		  right(r),
+		  bottom(b)
+	{
+	}
 	constexpr BRect(BPoint leftTop, BPoint rightBottom)
-		: left(leftTop.x), top(leftTop.y), right(rightBottom.x), bottom(rightBottom.y) {}
+		: left(leftTop.x),
+		  top(leftTop.y),
+		  right(rightBottom.x),
+		  bottom(rightBottom.y)
+	{
+	}
 
 	constexpr float Width() const { return right - left; }
 	constexpr float Height() const { return bottom - top; }

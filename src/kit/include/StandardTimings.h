@@ -33,8 +33,7 @@ standard_timing compute_standard_timing(TimingFormula formula, int32 width, int3
 
 // The name the tools give such a mode: "1920x1080_60.00" for CVT and GTF, "1920x1080R" for
 // reduced blanking.
-std::string standard_mode_name(TimingFormula formula, int32 width, int32 height,
-	double refresh);
+std::string standard_mode_name(TimingFormula formula, int32 width, int32 height, double refresh);
 
 // The VESA GTF formula itself, without margins or interlace: the timing for a width (rounded to
 // the nearest multiple of 8 first), a height and a frame rate, with the clock in MHz as the

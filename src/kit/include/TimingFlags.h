@@ -10,8 +10,8 @@
 namespace kit {
 
 // The display_timing flags that a mode line describes; the others have no word.
-constexpr uint32 kModeLineFlags =
-	B_POSITIVE_HSYNC | B_POSITIVE_VSYNC | B_TIMING_INTERLACED | B_TIMING_DOUBLESCAN;
+constexpr uint32 kModeLineFlags = B_POSITIVE_HSYNC | B_POSITIVE_VSYNC | B_TIMING_INTERLACED
+	| B_TIMING_DOUBLESCAN;
 // A progressive mode with both syncs positive: what a mode line without flag words means.
 constexpr uint32 kPositiveSyncs = B_POSITIVE_HSYNC | B_POSITIVE_VSYNC;
 

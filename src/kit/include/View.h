@@ -17,7 +17,7 @@ namespace kit {
 class MenuTracker;
 class Painter;
 class WindowCore;
-}
+}  // namespace kit
 
 class BView : public BHandler {
 public:

@@ -96,8 +96,7 @@ bool WaitIdle(BWindow* window, bigtime_t timeout)
 	if (window->PostMessage(&marker) != B_OK)
 		return true;
 	if (!barrier->WaitFor(token, timeout)) {
-		ADD_FAILURE() << "WaitIdle: the window was still busy after " << timeout / 1000
-					  << " ms";
+		ADD_FAILURE() << "WaitIdle: the window was still busy after " << timeout / 1000 << " ms";
 		return false;
 	}
 	return true;
@@ -389,8 +388,9 @@ bool PaintedAsDrawnAnew(BWindow* window, const std::string& name)
 			window->Unlock();
 			WritePng(kept, OutputPath(name + "-painted.png"));
 			WritePng(drawn, OutputPath(name + "-drawn.png"));
-			ADD_FAILURE() << differing << " pixels of the painted window differ from the window "
-				"drawn anew; both images are in test-output/";
+			ADD_FAILURE() << differing
+						  << " pixels of the painted window differ from the window "
+							 "drawn anew; both images are in test-output/";
 			return false;
 		}
 		window->Unlock();

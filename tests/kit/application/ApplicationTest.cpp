@@ -27,7 +27,8 @@ constexpr const char* kSignature = "application/x-vnd.test-appkit";
 // Stands in for a window: registered with the application while it exists.
 class WindowLooper : public RecordingLooper {
 public:
-	explicit WindowLooper(LooperRecord& record) : RecordingLooper(record)
+	explicit WindowLooper(LooperRecord& record)
+		: RecordingLooper(record)
 	{
 		kit::AddWindowLooper(this);
 	}
@@ -36,7 +37,10 @@ public:
 
 class TestApplication : public BApplication {
 public:
-	TestApplication() : BApplication(kSignature) {}
+	TestApplication()
+		: BApplication(kSignature)
+	{
+	}
 
 	void ReadyToRun() override
 	{

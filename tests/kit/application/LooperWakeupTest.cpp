@@ -14,7 +14,10 @@ namespace {
 class PulsingLooper : public RecordingLooper {
 public:
 	PulsingLooper(LooperRecord& record, bigtime_t period)
-		: RecordingLooper(record), fPeriod(period) {}
+		: RecordingLooper(record),
+		  fPeriod(period)
+	{
+	}
 
 	std::function<void()> onPulse;
 	Latch pulses;

@@ -25,7 +25,11 @@ struct LooperRecord {
 
 class RecordingLooper : public BLooper {
 public:
-	explicit RecordingLooper(LooperRecord& record) : BLooper("recording"), fRecord(record) {}
+	explicit RecordingLooper(LooperRecord& record)
+		: BLooper("recording"),
+		  fRecord(record)
+	{
+	}
 	~RecordingLooper() override { fRecord.destroyed.CountUp(); }
 
 	void MessageReceived(BMessage* message) override

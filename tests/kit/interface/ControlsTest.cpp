@@ -17,7 +17,7 @@ namespace {
 using namespace kit::testing;
 
 struct ControlsFixture : ::testing::Test {
-	template<typename T>
+	template <typename T>
 	T* Add(T* view, BView* parent = nullptr)
 	{
 		if (parent != nullptr)
@@ -64,7 +64,8 @@ TEST_F(ControlsFixture, ButtonSendsOnAClickReleasedInside)
 TEST_F(ControlsFixture, EnterInvokesTheDefaultButtonFromAnywhere)
 {
 	auto* text = Add(new BTextControl(BRect(10, 10, 100, 0), "t", "T:", "", nullptr));
-	auto* revert = Add(new BButton(BRect(10, 40, 70, 60), "revert", "Revert", new BMessage('rvrt')));
+	auto* revert = Add(new BButton(BRect(10, 40, 70, 60), "revert", "Revert",
+		new BMessage('rvrt')));
 	auto* keep = new BButton(BRect(80, 40, 140, 60), "keep", "Keep", new BMessage('keep'));
 	keep->MakeDefault(true);  // before it has a window, as dialogs are built
 	Add(keep);
@@ -93,8 +94,10 @@ TEST_F(ControlsFixture, RadioButtonTurnsOffItsSiblingsOnly)
 	BRadioButton* radios[3];
 	for (int i = 0; i < 3; i++)
 		radios[i] = Add(new BRadioButton(BRect(10, 12 + 15.0f * i, 80, 0), "rb", "bpp",
-							new BMessage(codes[i])), group);
-	auto* elsewhere = Add(new BRadioButton(BRect(10, 12, 80, 0), "rb", "x", new BMessage('rbx ')), other);
+							new BMessage(codes[i])),
+			group);
+	auto* elsewhere = Add(new BRadioButton(BRect(10, 12, 80, 0), "rb", "x", new BMessage('rbx ')),
+		other);
 	window->Lock();
 	radios[2]->SetValue(B_CONTROL_ON);
 	elsewhere->SetValue(B_CONTROL_ON);
@@ -135,8 +138,8 @@ TEST_F(ControlsFixture, CheckBoxTogglesByClickAndSpace)
 struct SliderFixture : ControlsFixture {
 	SliderFixture()
 	{
-		slider = Add(new BSlider(BRect(10, 10, 170, 60), "slider", nullptr, new BMessage('null'),
-			0, 3000));
+		slider = Add(new BSlider(BRect(10, 10, 170, 60), "slider", nullptr, new BMessage('null'), 0,
+			3000));
 		slider->SetModificationMessage(new BMessage('xres'));
 		window.Show();
 	}

@@ -48,7 +48,8 @@ TEST(Fonts, LabelsFitTheDividersChosenForThem)
 		EXPECT_LT(width, c.divider) << c.label;
 		EXPECT_GT(width, c.divider - 12) << c.label << ": a face this narrow is not Helvetica's";
 	}
-	EXPECT_GT(be_bold_font->StringWidth("Video Mode:   "), be_plain_font->StringWidth("Video Mode:   "));
+	EXPECT_GT(be_bold_font->StringWidth("Video Mode:   "),
+		be_plain_font->StringWidth("Video Mode:   "));
 	EXPECT_EQ(be_plain_font->StringWidth("HSync:", 2), be_plain_font->StringWidth("HS"));
 	EXPECT_EQ(be_plain_font->StringWidth(""), 0);
 }
@@ -90,8 +91,7 @@ TEST(Fonts, AsciiBoundariesAreTheShapedOnes)
 	for (kit::FaceStyle style : {kit::FaceStyle::Regular, kit::FaceStyle::Bold}) {
 		const std::string ascii = "\"1024x768\" 78.72 1024 1040 1136 1312 +HSync -VSync";
 		const std::vector<float> fast = kit::CharacterOffsets(style, 10, ascii);
-		const std::vector<float> shaped =
-			kit::CharacterOffsets(style, 10, ascii + "\xc3\xa9");
+		const std::vector<float> shaped = kit::CharacterOffsets(style, 10, ascii + "\xc3\xa9");
 		ASSERT_EQ(fast.size(), ascii.size() + 1);
 		for (size_t i = 0; i < fast.size(); i++)
 			EXPECT_EQ(fast[i], shaped[i]) << "boundary " << i;
@@ -111,7 +111,8 @@ TEST(Fonts, AsciiTextIsDrawnAsCairoDrawsText)
 		cairo_glyph_t* converted = nullptr;
 		int count = 0;
 		ASSERT_EQ(cairo_scaled_font_text_to_glyphs(scaled, 3.5, 14, text, -1, &converted, &count,
-			nullptr, nullptr, nullptr), CAIRO_STATUS_SUCCESS);
+					  nullptr, nullptr, nullptr),
+			CAIRO_STATUS_SUCCESS);
 		ASSERT_EQ(static_cast<size_t>(count), fromTable.size());
 		for (int i = 0; i < count; i++) {
 			EXPECT_EQ(fromTable[i].index, converted[i].index) << i;
@@ -135,8 +136,10 @@ TEST(Fonts, AsciiTextIsDrawnAsCairoDrawsText)
 		cairo_destroy(cr);
 		cairo_surface_flush(ours);
 		cairo_surface_flush(cairos);
-		EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(ours), cairo_image_surface_get_data(cairos),
-			static_cast<size_t>(cairo_image_surface_get_stride(ours)) * 20), 0);
+		EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(ours),
+					  cairo_image_surface_get_data(cairos),
+					  static_cast<size_t>(cairo_image_surface_get_stride(ours)) * 20),
+			0);
 		cairo_surface_destroy(ours);
 		cairo_surface_destroy(cairos);
 	}
@@ -145,7 +148,9 @@ TEST(Fonts, AsciiTextIsDrawnAsCairoDrawsText)
 TEST(Fonts, MalformedTextIsMeasuredWithoutHarm)
 {
 	const float before = be_plain_font->StringWidth("1920");
-	EXPECT_GT(be_plain_font->StringWidth("19\xff\xfe" "20"), before);
+	EXPECT_GT(be_plain_font->StringWidth("19\xff\xfe"
+										 "20"),
+		before);
 	EXPECT_GT(be_plain_font->StringWidth("\xc3"), 0) << "a cut-off sequence shows as U+FFFD";
 	EXPECT_EQ(be_plain_font->StringWidth("1920"), before) << "the font still works afterwards";
 }

@@ -65,8 +65,8 @@ MainLayout BuildMain(BWindow* window)
 	auto* videoMenu = new BPopUpMenu("Current");
 	videoMenu->SetRadioMode(true);
 	videoMenu->SetLabelFromMarked(true);
-	const char* modes[] = {"Current", "640 x 480 ~ 60Hz", "800 x 600 ~ 60Hz",
-		"1024 x 768 ~ 60Hz", "1280 x 1024 ~ 60Hz"};
+	const char* modes[] = {"Current", "640 x 480 ~ 60Hz", "800 x 600 ~ 60Hz", "1024 x 768 ~ 60Hz",
+		"1280 x 1024 ~ 60Hz"};
 	for (int i = 0; i < 5; i++) {
 		auto* item = new BMenuItem(modes[i], new BMessage(static_cast<uint32>(i)));
 		if (i == 0)
@@ -91,7 +91,8 @@ MainLayout BuildMain(BWindow* window)
 	for (int i = 0; i < 2; i++) {
 		*sliders[i] = new BSlider(BRect(70, 30 + 25.0f * i, 230, 80 + 25.0f * i),
 			i == 0 ? "slider:xres" : "slider:yres", nullptr, new BMessage('null'), 0, 3000,
-			B_BLOCK_THUMB, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
+			B_BLOCK_THUMB, B_FOLLOW_LEFT | B_FOLLOW_TOP,
+			B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
 		(*sliders[i])->SetModificationMessage(new BMessage('slid'));
 		(*sliders[i])->UseFillColor(true, &fill);
 		l.sizeBox->AddChild(*sliders[i]);
@@ -133,8 +134,8 @@ MainLayout BuildMain(BWindow* window)
 	const char* depths[] = {"8 bpp", "16 bpp", "32 bpp"};
 	const float bottoms[] = {20, 35, 47};
 	for (int i = 0; i < 3; i++) {
-		l.radios[i] = new BRadioButton(BRect(10, 12 + 15.0f * i, 60, bottoms[i]), "rb",
-			depths[i], new BMessage('rb8 ' + i), B_FOLLOW_LEFT | B_FOLLOW_TOP, kFlags);
+		l.radios[i] = new BRadioButton(BRect(10, 12 + 15.0f * i, 60, bottoms[i]), "rb", depths[i],
+			new BMessage('rb8 ' + i), B_FOLLOW_LEFT | B_FOLLOW_TOP, kFlags);
 		if (i == 2)
 			l.radios[i]->SetValue(B_CONTROL_ON);
 		l.spaceBox->AddChild(l.radios[i]);
@@ -162,8 +163,8 @@ MainLayout BuildMain(BWindow* window)
 
 BRect InWindow(const BView* view)
 {
-	return view->ConvertToScreen(view->Bounds()).OffsetByCopy(
-		-view->Window()->Frame().left, -view->Window()->Frame().top);
+	return view->ConvertToScreen(view->Bounds())
+		.OffsetByCopy(-view->Window()->Frame().left, -view->Window()->Frame().top);
 }
 
 TEST(MainWindowLayout, ControlsTakeTheirOwnHeightAndFit)
@@ -200,8 +201,8 @@ TEST(MainWindowLayout, ControlsTakeTheirOwnHeightAndFit)
 	EXPECT_LE(InWindow(l.apply).bottom, window->Bounds().bottom);
 
 	// Labels fit left of their dividers.
-	for (BTextControl* field : {l.xres, l.clock, l.porches[0], l.porches[1], l.porches[2],
-			 l.porches[5], l.modeLine})
+	for (BTextControl* field :
+		{l.xres, l.clock, l.porches[0], l.porches[1], l.porches[2], l.porches[5], l.modeLine})
 		EXPECT_LT(field->StringWidth(field->Label()), field->Divider()) << field->Label();
 
 	// The menu field sits in the box's top edge and shows the marked item.
@@ -211,13 +212,16 @@ TEST(MainWindowLayout, ControlsTakeTheirOwnHeightAndFit)
 	EXPECT_STREQ(l.workspaceField->MenuLabel(), "Current Workspace");
 	window->Unlock();
 
-	EXPECT_TRUE(kit::testing::RenderToPng(window.get(), kit::testing::OutputPath("main-layout.png")));
+	EXPECT_TRUE(kit::testing::RenderToPng(window.get(),
+		kit::testing::OutputPath("main-layout.png")));
 	kit::testing::PressKey(window.get(), B_TAB);
 	kit::testing::PressKey(window.get(), B_TAB);
 	ASSERT_TRUE(kit::testing::WaitIdle(window.get()));
-	EXPECT_TRUE(kit::testing::RenderToPng(window.get(), kit::testing::OutputPath("main-layout-focus.png")));
+	EXPECT_TRUE(kit::testing::RenderToPng(window.get(),
+		kit::testing::OutputPath("main-layout-focus.png")));
 	ASSERT_TRUE(kit::testing::OpenMenu(l.videoField));
-	EXPECT_TRUE(kit::testing::RenderMenuToPng(window.get(), kit::testing::OutputPath("main-layout-menu.png")));
+	EXPECT_TRUE(kit::testing::RenderMenuToPng(window.get(),
+		kit::testing::OutputPath("main-layout-menu.png")));
 }
 
 TEST(ConfirmationLayout, DefaultButtonAndBoldLines)
@@ -251,7 +255,8 @@ TEST(ConfirmationLayout, DefaultButtonAndBoldLines)
 	EXPECT_LT(revert->Frame().right, keep->Frame().left);
 	EXPECT_LE(keep->Frame().bottom, window->Bounds().bottom);
 	window->Unlock();
-	EXPECT_TRUE(kit::testing::RenderToPng(window.get(), kit::testing::OutputPath("confirmation-layout.png")));
+	EXPECT_TRUE(kit::testing::RenderToPng(window.get(),
+		kit::testing::OutputPath("confirmation-layout.png")));
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST(MenuItemLabel, KeepsShortAndLongLabelsWholeThroughEveryRelabel)
 	EXPECT_STREQ(BMenuItem(long_label.c_str(), nullptr).Label(), long_label.c_str());
 	// Either side of what the item holds in itself (23 characters), each way.
 	for (const char* label : {"1920 x 1080 ~ 120Hz 16:9", "1920 x 1080 ~ 120Hz 4:3",
-			"1024 x 768 ~ 75Hz", "1920 x 1080 ~ 120Hz 16:9"}) {
+			 "1024 x 768 ~ 75Hz", "1920 x 1080 ~ 120Hz 16:9"}) {
 		item.SetLabel(label);
 		EXPECT_STREQ(item.Label(), label);
 	}

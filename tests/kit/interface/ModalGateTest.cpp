@@ -29,8 +29,7 @@ constexpr uint32 kBusy = 'busy';
 class ModalWindow : public BWindow {
 public:
 	explicit ModalWindow(window_feel feel = B_MODAL_ALL_WINDOW_FEEL)
-		: BWindow(BRect(150, 150, 449, 249), "Question", B_MODAL_WINDOW_LOOK, feel,
-			B_NOT_RESIZABLE)
+		: BWindow(BRect(150, 150, 449, 249), "Question", B_MODAL_WINDOW_LOOK, feel, B_NOT_RESIZABLE)
 	{
 		button = new BButton(BRect(10, 10, 90, 30), "answer", "Keep", new BMessage('keep'));
 		AddChild(button);
@@ -115,8 +114,8 @@ public:
 		BusyWindow::MessageReceived(message);
 		if (message->what != kPressed)
 			return;
-		auto* question = new BWindow(BRect(150, 150, 449, 249), "Question",
-			B_MODAL_WINDOW_LOOK, B_MODAL_ALL_WINDOW_FEEL, B_NOT_RESIZABLE);
+		auto* question = new BWindow(BRect(150, 150, 449, 249), "Question", B_MODAL_WINDOW_LOOK,
+			B_MODAL_ALL_WINDOW_FEEL, B_NOT_RESIZABLE);
 		question->Show();
 		trials.CountUp();
 		answered.WaitFor(trials.Count());

@@ -60,11 +60,12 @@ private:
 };
 
 // Owns a window for the length of a test and quits it (locked) at the end.
-template<typename Window = TestWindow>
+template <typename Window = TestWindow>
 class WindowHolder {
 public:
-	template<typename... Args>
-	explicit WindowHolder(Args&&... args) : fWindow(new Window(std::forward<Args>(args)...))
+	template <typename... Args>
+	explicit WindowHolder(Args&&... args)
+		: fWindow(new Window(std::forward<Args>(args)...))
 	{
 	}
 	~WindowHolder()

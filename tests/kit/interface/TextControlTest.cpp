@@ -82,9 +82,9 @@ TEST_F(TextFixture, SetTextReportsRemovalAndInsertionSeparately)
 	const Case cases[] = {
 		{"1920", "1024", 2},  // replaced: removal, then insertion
 		{"1024", "1024", 2},  // the same text is still a replacement
-		{"1024", "", 1},      // emptied: removal only
-		{"", "640", 1},       // filled: insertion only
-		{"", "", 0},          // nothing changes
+		{"1024", "", 1},  // emptied: removal only
+		{"", "640", 1},  // filled: insertion only
+		{"", "", 0},  // nothing changes
 	};
 	for (const Case& c : cases) {
 		SetText(field, c.before);
@@ -110,21 +110,22 @@ TEST_F(TextFixture, EditingKeys)
 		const char* result;
 	};
 	const Case cases[] = {
-		{"1920", {}, "8", "8"},                                        // typing replaces a selection
-		{"1920", {{B_END}, {B_BACKSPACE}}, "", "192"},
-		{"1920", {{B_HOME}, {B_DELETE}}, "", "920"},
-		{"1920", {{B_LEFT_ARROW}}, "x", "x1920"},                      // Left collapses to the start
+		{"1920", {}, "8", "8"},  // typing replaces a selection
+		{"1920", {{B_END}, {B_BACKSPACE}}, "", "192"}, {"1920", {{B_HOME}, {B_DELETE}}, "", "920"},
+		{"1920", {{B_LEFT_ARROW}}, "x", "x1920"},  // Left collapses to the start
 		{"1920", {{B_RIGHT_ARROW}, {B_LEFT_ARROW}, {B_LEFT_ARROW}}, "5", "19520"},
-		{"1920", {{B_HOME}, {B_RIGHT_ARROW}, {B_RIGHT_ARROW, B_SHIFT_KEY},
-					 {B_RIGHT_ARROW, B_SHIFT_KEY}}, "5", "150"},
+		{"1920",
+			{{B_HOME}, {B_RIGHT_ARROW}, {B_RIGHT_ARROW, B_SHIFT_KEY}, {B_RIGHT_ARROW, B_SHIFT_KEY}},
+			"5", "150"},
 		{"1920", {{B_END}, {B_HOME, B_SHIFT_KEY}, {B_DELETE}}, "", ""},
-		{"1920", {{B_END}, {B_BACKSPACE}, {B_BACKSPACE}, {B_BACKSPACE}, {B_BACKSPACE},
-					 {B_BACKSPACE}}, "", ""},                          // Backspace on empty text
+		{"1920",
+			{{B_END}, {B_BACKSPACE}, {B_BACKSPACE}, {B_BACKSPACE}, {B_BACKSPACE}, {B_BACKSPACE}},
+			"", ""},  // Backspace on empty text
 		{"h\xc3\xa9llo", {{B_HOME}, {B_RIGHT_ARROW}, {B_RIGHT_ARROW}, {B_BACKSPACE}}, "",
-			"hllo"},                                                   // a character, not a byte
-		{"1920", {{B_END}, {'a', B_CONTROL_KEY}}, "7", "7"},            // Control+A selects all
-		{"1920", {{B_END}, {'a', B_COMMAND_KEY}}, "7", "7"},            // and so does Alt+A
-		{"1920", {{B_END}, {'q', B_CONTROL_KEY}}, "", "1920"},          // other shortcuts type nothing
+			"hllo"},  // a character, not a byte
+		{"1920", {{B_END}, {'a', B_CONTROL_KEY}}, "7", "7"},  // Control+A selects all
+		{"1920", {{B_END}, {'a', B_COMMAND_KEY}}, "7", "7"},  // and so does Alt+A
+		{"1920", {{B_END}, {'q', B_CONTROL_KEY}}, "", "1920"},  // other shortcuts type nothing
 	};
 	for (const Case& c : cases) {
 		SetText(field, c.start);

@@ -23,7 +23,10 @@ using namespace kit::testing;
 // Counts its pulses and checks each comes on its window's thread with the window locked.
 class PulseView : public BView {
 public:
-	PulseView() : BView(BRect(0, 0, 10, 10), "pulse", B_FOLLOW_NONE, B_PULSE_NEEDED) {}
+	PulseView()
+		: BView(BRect(0, 0, 10, 10), "pulse", B_FOLLOW_NONE, B_PULSE_NEEDED)
+	{
+	}
 
 	void Pulse() override
 	{

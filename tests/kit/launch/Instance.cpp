@@ -21,7 +21,8 @@ void say(const char* line)
 class InstanceWindow : public BLooper {
 public:
 	explicit InstanceWindow(bool quitOnActivate)
-		: BLooper("instance window"), fQuitOnActivate(quitOnActivate)
+		: BLooper("instance window"),
+		  fQuitOnActivate(quitOnActivate)
 	{
 		kit::AddWindowLooper(this);
 	}
@@ -44,7 +45,10 @@ private:
 class InstanceApplication : public BApplication {
 public:
 	InstanceApplication(const char* signature, bool quitOnActivate)
-		: BApplication(signature), fQuitOnActivate(quitOnActivate) {}
+		: BApplication(signature),
+		  fQuitOnActivate(quitOnActivate)
+	{
+	}
 
 	void ReadyToRun() override
 	{

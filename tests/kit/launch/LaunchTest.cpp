@@ -40,7 +40,7 @@ std::string socket_path(const char* signature)
 
 bool exists(const std::string& path)
 {
-	struct stat info{};
+	struct stat info {};
 	return lstat(path.c_str(), &info) == 0;
 }
 
@@ -67,7 +67,7 @@ TEST(SingleLaunch, SecondLaunchBringsTheFirstForwardAndExitsZero)
 		kit::runtime_directory()));
 	const std::string socket = socket_path(kSignature);
 	EXPECT_EQ(lock, kit::runtime_directory() + "/application%2Fx-vnd.test-launch.lock");
-	struct stat info{};
+	struct stat info {};
 	ASSERT_EQ(stat(lock.c_str(), &info), 0);
 	EXPECT_EQ(info.st_mode & 077, 0u);
 	ASSERT_EQ(stat(socket.c_str(), &info), 0);
@@ -167,8 +167,9 @@ TEST(SingleLaunch, InstanceThatDoesNotAnswerEndsTheSecondLaunchWithOne)
 
 	Process second(instance(kSignature, "quit-on-activate"), true);
 	EXPECT_EQ(second.Wait(), 1);
-	EXPECT_EQ(second.ReadAll(), "scanwright: another instance is running but did not answer at "
-		+ socketPath + " within 3 seconds\n");
+	EXPECT_EQ(second.ReadAll(),
+		"scanwright: another instance is running but did not answer at " + socketPath
+			+ " within 3 seconds\n");
 
 	close(listening);
 	unlink(socketPath.c_str());
@@ -182,8 +183,8 @@ TEST(SingleLaunch, NoDisplayEndsTheLaunchWithOne)
 	std::vector<std::pair<const char*, std::optional<std::string>>> saved;
 	for (const char* name : {"DISPLAY", "SCANWRIGHT_DISPLAY"}) {
 		const char* value = getenv(name);
-		saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value)
-			: std::nullopt);
+		saved.emplace_back(name,
+			value != nullptr ? std::optional<std::string>(value) : std::nullopt);
 	}
 	unsetenv("DISPLAY");
 	setenv("SCANWRIGHT_DISPLAY", "", 1);
@@ -196,7 +197,8 @@ TEST(SingleLaunch, NoDisplayEndsTheLaunchWithOne)
 	}
 
 	EXPECT_EQ(alone.Wait(), 1);
-	EXPECT_EQ(alone.ReadAll(), "scanwright: no display to show a window on: DISPLAY is not set "
+	EXPECT_EQ(alone.ReadAll(),
+		"scanwright: no display to show a window on: DISPLAY is not set "
 		"(SCANWRIGHT_DISPLAY=headless runs without one)\n");
 	EXPECT_FALSE(exists(socket_path(kSignature)));
 }

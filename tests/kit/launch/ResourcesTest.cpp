@@ -25,8 +25,8 @@ std::vector<uint8> file_bytes(const std::string& path)
 void write_file(const std::string& path, const std::vector<uint8>& bytes)
 {
 	std::ofstream file(path, std::ios::binary | std::ios::trunc);
-	file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(
-		bytes.size()));
+	file.write(reinterpret_cast<const char*>(bytes.data()),
+		static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string scratch_path(const char* name)
@@ -51,7 +51,7 @@ void expect_launch_test_resources(const app_resources& resources)
 
 // The smallest ELF file that holds one section besides the section names: header, names,
 // contents, then the three section headers (none, names, the section).
-template<typename Header, typename SectionHeader>
+template <typename Header, typename SectionHeader>
 std::vector<uint8> make_elf(unsigned char elfClass, const char* name,
 	const std::vector<uint8>& contents)
 {
@@ -132,8 +132,8 @@ TEST(AppResources, ReadBackFromTheBuiltFile)
 
 	// Any ELF tool sees the same bytes in the named section.
 	const std::string dump = scratch_path("resources.bin");
-	const std::string command = "objcopy -O binary --only-section=.app_resources '" + path
-		+ "' '" + dump + "'";
+	const std::string command = "objcopy -O binary --only-section=.app_resources '" + path + "' '"
+		+ dump + "'";
 	ASSERT_EQ(system(command.c_str()), 0);
 	EXPECT_EQ(file_bytes(dump), record_bytes(own));
 }
@@ -172,22 +172,20 @@ TEST(AppResources, DamagedFilesAreRefused)
 			[](std::vector<uint8>& elf) { elf.erase(elf.end() - 10, elf.end()); }, B_BAD_DATA},
 		{"not ELF", [](std::vector<uint8>& elf) { elf[1] = 'X'; }, B_BAD_DATA},
 		{"unknown class", [](std::vector<uint8>& elf) { elf[EI_CLASS] = 9; }, B_BAD_DATA},
-		{"other byte order",
-			[](std::vector<uint8>& elf) { elf[EI_DATA] = ELFDATA2MSB; }, B_NOT_SUPPORTED},
+		{"other byte order", [](std::vector<uint8>& elf) { elf[EI_DATA] = ELFDATA2MSB; },
+			B_NOT_SUPPORTED},
 		{"section headers past the end",
 			[](std::vector<uint8>& elf) { header_of(elf).e_shoff = UINT64_MAX - 8; }, B_BAD_DATA},
 		{"names outside the section list",
 			[](std::vector<uint8>& elf) { header_of(elf).e_shstrndx = 7; }, B_BAD_DATA},
 		{"huge names section",
-			[](std::vector<uint8>& elf) { section_of(elf, 1).sh_size = 1ULL << 60; },
-			B_BAD_DATA},
+			[](std::vector<uint8>& elf) { section_of(elf, 1).sh_size = 1ULL << 60; }, B_BAD_DATA},
 		{"name outside the names",
 			[](std::vector<uint8>& elf) { section_of(elf, 2).sh_name = 5000; }, B_BAD_DATA},
 		{"contents past the end",
-			[](std::vector<uint8>& elf) { section_of(elf, 2).sh_offset = 1ULL << 40; },
-			B_BAD_DATA},
-		{"no resources section",
-			[](std::vector<uint8>& elf) { section_of(elf, 2).sh_name = 2; }, B_NAME_NOT_FOUND},
+			[](std::vector<uint8>& elf) { section_of(elf, 2).sh_offset = 1ULL << 40; }, B_BAD_DATA},
+		{"no resources section", [](std::vector<uint8>& elf) { section_of(elf, 2).sh_name = 2; },
+			B_NAME_NOT_FOUND},
 	};
 
 	const std::string path = scratch_path("damaged");
@@ -220,13 +218,13 @@ TEST(AppResources, DamagedRecordsAreRefused)
 			[](std::vector<uint8>& record) { record[offsetof(app_resources, format)] = 2; }},
 		{"unterminated signature",
 			[](std::vector<uint8>& record) {
-				memset(record.data() + offsetof(app_resources, signature), 'a',
-					B_MIME_TYPE_LENGTH);
+				memset(record.data() + offsetof(app_resources, signature), 'a', B_MIME_TYPE_LENGTH);
 			}},
 		{"unterminated short text",
 			[](std::vector<uint8>& record) {
 				memset(record.data() + offsetof(app_resources, version)
-					+ offsetof(version_info, short_info), 'a', 64);
+						+ offsetof(version_info, short_info),
+					'a', 64);
 			}},
 	};
 	const std::string path = scratch_path("damaged-record");
@@ -242,8 +240,9 @@ TEST(AppResources, DamagedRecordsAreRefused)
 TEST(AppResources, OtherFiles)
 {
 	const std::string elf32 = scratch_path("elf32");
-	write_file(elf32, make_elf<Elf32_Ehdr, Elf32_Shdr>(ELFCLASS32, ".app_resources",
-		record_bytes(sample_resources())));
+	write_file(elf32,
+		make_elf<Elf32_Ehdr, Elf32_Shdr>(ELFCLASS32, ".app_resources",
+			record_bytes(sample_resources())));
 	app_resources resources;
 	ASSERT_EQ(kit::read_app_resources(elf32.c_str(), &resources), B_OK);
 	EXPECT_STREQ(resources.signature, "application/x-vnd.sample");

@@ -21,9 +21,10 @@ void ChooseAndExit(const char* xdg, const std::string& refused)
 	else
 		unsetenv("XDG_RUNTIME_DIR");
 	const std::string& chosen = kit::runtime_directory();
-	struct stat info{};
-	const bool fine = chosen.empty() || (chosen != refused && lstat(chosen.c_str(), &info) == 0
-		&& S_ISDIR(info.st_mode) && (info.st_mode & 077) == 0 && info.st_uid == getuid());
+	struct stat info {};
+	const bool fine = chosen.empty()
+		|| (chosen != refused && lstat(chosen.c_str(), &info) == 0 && S_ISDIR(info.st_mode)
+			&& (info.st_mode & 077) == 0 && info.st_uid == getuid());
 	std::exit(fine ? 0 : 1);
 }
 

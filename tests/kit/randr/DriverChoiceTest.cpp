@@ -21,9 +21,8 @@ TEST(RandRDriverChoice, TakesXorgButNotXvfb)
 	EXPECT_NE(kit::RandRDriver::Open(DummyXorg::Display().c_str()), nullptr);
 
 	pid_t xvfb = -1;
-	std::string number = start_x_server({"Xvfb", "-nolisten", "tcp", "-screen", "0",
-		"1024x768x24"}, std::string(getenv("XDG_RUNTIME_DIR")) + "/Xvfb.output",
-		kStartTimeoutMs, &xvfb);
+	std::string number = start_x_server({"Xvfb", "-nolisten", "tcp", "-screen", "0", "1024x768x24"},
+		std::string(getenv("XDG_RUNTIME_DIR")) + "/Xvfb.output", kStartTimeoutMs, &xvfb);
 	ASSERT_FALSE(number.empty()) << "Xvfb did not start (tools/install-deps installs xvfb)";
 	std::string display = ":" + number;
 	EXPECT_EQ(kit::RandRDriver::Open(display.c_str()), nullptr);

@@ -34,7 +34,7 @@ std::vector<pid_t> children_of(pid_t parent)
 	std::vector<pid_t> children;
 	std::error_code error;
 	for (std::filesystem::directory_iterator entry("/proc", error), end; !error && entry != end;
-		entry.increment(error)) {
+		 entry.increment(error)) {
 		std::ifstream stat(entry->path() / "stat");
 		std::string line;
 		if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
@@ -64,11 +64,12 @@ protected:
 		std::filesystem::remove(fOutput);
 		// This test binary, as a program that tries the 640 x 480 preset and stays in the trial.
 		fClient = spawn_child({"/proc/self/exe", "--trial-client",
-			kit::format_mode_line(preset_640x480().timing)}, fOutput);
+								  kit::format_mode_line(preset_640x480().timing)},
+			fOutput);
 		ASSERT_GT(fClient, 0);
-		ASSERT_TRUE(wait_until([&] {
-			return read_text(fOutput).find("switched\n") != std::string::npos;
-		}, kTimeout)) << read_text(fOutput);
+		ASSERT_TRUE(wait_until(
+			[&] { return read_text(fOutput).find("switched\n") != std::string::npos; }, kTimeout))
+			<< read_text(fOutput);
 		ASSERT_TRUE(wait_until([&] { return children_of(fClient).size() == 1; }, kTimeout));
 		fGuard = children_of(fClient)[0];
 		ASSERT_FALSE(start_mode_is_back(StartMode()));
@@ -101,12 +102,14 @@ TEST_P(EndingSignal, MakesTheGuardPutTheStartModeBackFirst)
 	EXPECT_TRUE(wait_until([] { return start_mode_is_back(StartMode()); }, kTimeout))
 		<< read_xrandr().text;
 	const std::string said = "scanwright-screen-guard: the guard was ended by SIG"
-		+ std::string(sigabbrev_np(signalNumber)) + " during the trial of a new mode; the "
-		"previous mode is back (" + std::to_string(StartMode().timing.h_display) + "x"
+		+ std::string(sigabbrev_np(signalNumber))
+		+ " during the trial of a new mode; the "
+		  "previous mode is back ("
+		+ std::to_string(StartMode().timing.h_display) + "x"
 		+ std::to_string(StartMode().timing.v_display) + ")\n";
-	EXPECT_TRUE(wait_until([&] {
-		return read_text(fOutput).find(said) != std::string::npos;
-	}, kTimeout)) << read_text(fOutput);
+	EXPECT_TRUE(wait_until([&] { return read_text(fOutput).find(said) != std::string::npos; },
+		kTimeout))
+		<< read_text(fOutput);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
@@ -120,11 +123,17 @@ TEST_F(GuardSignals, AGuardKilledOutrightLeavesTheRestoreToTheProgram)
 	ASSERT_EQ(kill(fGuard, SIGKILL), 0);
 	EXPECT_TRUE(wait_until([] { return start_mode_is_back(StartMode()); }, kTimeout))
 		<< read_xrandr().text;
-	EXPECT_TRUE(wait_until([&] {
-		return read_text(fOutput).find("scanwright: the screen guard ended during the trial of a "
-			"new mode; the previous mode is back (" + std::to_string(StartMode().timing.h_display)
-			+ "x" + std::to_string(StartMode().timing.v_display) + ")\n") != std::string::npos;
-	}, kTimeout)) << read_text(fOutput);
+	EXPECT_TRUE(wait_until(
+		[&] {
+			return read_text(fOutput)
+					   .find("scanwright: the screen guard ended during the trial of a "
+							 "new mode; the previous mode is back ("
+						   + std::to_string(StartMode().timing.h_display) + "x"
+						   + std::to_string(StartMode().timing.v_display) + ")\n")
+				!= std::string::npos;
+		},
+		kTimeout))
+		<< read_text(fOutput);
 	int status = 0;
 	EXPECT_EQ(waitpid(fClient, &status, WNOHANG), 0) << "the program ended with its guard";
 }

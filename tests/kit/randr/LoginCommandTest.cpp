@@ -64,7 +64,8 @@ TEST_P(LoginCommand, PrefersAnInstalledCopyAndSaysWhenTheLoginDependsOnTheBuildT
 	std::string said = testing::internal::GetCapturedStderr();
 
 	const std::string expected = c.expected == std::string("installed") ? installed
-		: c.expected == std::string("built") ? built : "";
+		: c.expected == std::string("built")                            ? built
+																		: "";
 	EXPECT_EQ(found, expected);
 	if (c.warns) {
 		EXPECT_NE(said.find(built + ", which is not installed on PATH"), std::string::npos) << said;
@@ -73,10 +74,10 @@ TEST_P(LoginCommand, PrefersAnInstalledCopyAndSaysWhenTheLoginDependsOnTheBuildT
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, LoginCommand, ::testing::Values(
-	LoginCommandCase{"InstalledAndBuilt", true, true, "installed", false},
-	LoginCommandCase{"InstalledOnly", true, false, "installed", false},
-	LoginCommandCase{"BuiltOnly", false, true, "built", true},
-	LoginCommandCase{"Neither", false, false, "", false}));
+INSTANTIATE_TEST_SUITE_P(Places, LoginCommand,
+	::testing::Values(LoginCommandCase{"InstalledAndBuilt", true, true, "installed", false},
+		LoginCommandCase{"InstalledOnly", true, false, "installed", false},
+		LoginCommandCase{"BuiltOnly", false, true, "built", true},
+		LoginCommandCase{"Neither", false, false, "", false}));
 
 }  // namespace

@@ -97,7 +97,8 @@ TEST_F(LoginModeTest, TheKeptModeIsWrittenWhenTheTrialEndsAndSetAgainAtLogin)
 	ASSERT_TRUE(entry.has_value());
 	EXPECT_NE(entry->find("\nVersion=1.4\n"), std::string::npos) << *entry;
 	EXPECT_NE(entry->find("\nExec=" + built_command("scanwright-screen") + " --apply-boot\n"),
-		std::string::npos) << *entry;
+		std::string::npos)
+		<< *entry;
 	CommandRun validated = run_command("desktop-file-validate '" + fLogin.AutostartPath() + "'");
 	EXPECT_EQ(validated.exitStatus, 0) << validated.output;
 	EXPECT_EQ(validated.output, "");
@@ -139,8 +140,7 @@ void PrintTo(const TrialEnding& ending, std::ostream* out)
 	*out << ending.name;
 }
 
-class EndedTrial : public LoginModeTest, public ::testing::WithParamInterface<TrialEnding> {
-};
+class EndedTrial : public LoginModeTest, public ::testing::WithParamInterface<TrialEnding> {};
 
 TEST_P(EndedTrial, ChangesTheLoginModeOnlyWhenKeptAsked)
 {
@@ -178,15 +178,15 @@ TEST_P(EndedTrial, ChangesTheLoginModeOnlyWhenKeptAsked)
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, EndedTrial, ::testing::Values(
-	TrialEnding{"TickedKeep", true, true, false},
-	TrialEnding{"TickedRevert", true, false, false},
-	TrialEnding{"UntickedKeep", false, true, false},
-	TrialEnding{"UntickedRevert", false, false, false},
-	TrialEnding{"TickedKeepOverAKeptMode", true, true, true},
-	TrialEnding{"TickedRevertOverAKeptMode", true, false, true},
-	TrialEnding{"UntickedKeepOverAKeptMode", false, true, true},
-	TrialEnding{"UntickedRevertOverAKeptMode", false, false, true}),
+INSTANTIATE_TEST_SUITE_P(Endings, EndedTrial,
+	::testing::Values(TrialEnding{"TickedKeep", true, true, false},
+		TrialEnding{"TickedRevert", true, false, false},
+		TrialEnding{"UntickedKeep", false, true, false},
+		TrialEnding{"UntickedRevert", false, false, false},
+		TrialEnding{"TickedKeepOverAKeptMode", true, true, true},
+		TrialEnding{"TickedRevertOverAKeptMode", true, false, true},
+		TrialEnding{"UntickedKeepOverAKeptMode", false, true, true},
+		TrialEnding{"UntickedRevertOverAKeptMode", false, false, true}),
 	[](const ::testing::TestParamInfo<TrialEnding>& info) { return info.param.name; });
 
 TEST_F(LoginModeTest, ApplyBootRefusesAMissingOrDamagedFileAndChangesNothing)

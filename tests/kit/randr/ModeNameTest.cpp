@@ -25,8 +25,7 @@ void PrintTo(const Leftover& leftover, std::ostream* out)
 	*out << leftover.name;
 }
 
-class LeftoverModes : public RandRTest, public ::testing::WithParamInterface<Leftover> {
-};
+class LeftoverModes : public RandRTest, public ::testing::WithParamInterface<Leftover> {};
 
 TEST_P(LeftoverModes, AreReusedOrReplaced)
 {
@@ -55,13 +54,13 @@ TEST_P(LeftoverModes, AreReusedOrReplaced)
 	EXPECT_EQ(CurrentMode().timing, preset.timing);
 }
 
-INSTANTIATE_TEST_SUITE_P(EarlierRuns, LeftoverModes, ::testing::Values(
-	Leftover{"SameTimings", "31.5 640 656 720 840 480 481 484 500 +hsync +vsync", false, true,
-		""},
-	Leftover{"OtherTimings", "31.5 640 664 728 840 480 482 485 500 -hsync -vsync", false, false,
-		""},
-	Leftover{"OtherTimingsOnScreen", "31.5 640 664 728 840 480 482 485 500 -hsync -vsync", true,
-		false, "-2"}),
+INSTANTIATE_TEST_SUITE_P(EarlierRuns, LeftoverModes,
+	::testing::Values(Leftover{"SameTimings", "31.5 640 656 720 840 480 481 484 500 +hsync +vsync",
+						  false, true, ""},
+		Leftover{
+			"OtherTimings", "31.5 640 664 728 840 480 482 485 500 -hsync -vsync", false, false, ""},
+		Leftover{"OtherTimingsOnScreen", "31.5 640 664 728 840 480 482 485 500 -hsync -vsync", true,
+			false, "-2"}),
 	[](const ::testing::TestParamInfo<Leftover>& info) { return info.param.name; });
 
 }  // namespace

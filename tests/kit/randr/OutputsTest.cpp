@@ -31,8 +31,8 @@ constexpr BPoint kOnTheCrt(1100, 100);
 class MainWindow {
 public:
 	explicit MainWindow(BPoint leftTop)
-		: fWindow(new BWindow(BRect(leftTop.x, leftTop.y, leftTop.x + 400, leftTop.y + 225),
-			"main", B_TITLED_WINDOW, 0))
+		: fWindow(new BWindow(BRect(leftTop.x, leftTop.y, leftTop.x + 400, leftTop.y + 225), "main",
+			B_TITLED_WINDOW, 0))
 	{
 	}
 	~MainWindow()
@@ -175,9 +175,9 @@ TEST_F(TwoOutputs, TheGuardRestoresTheOutputItGuards)
 
 	kill(client, SIGKILL);
 	waitpid(client, nullptr, 0);
-	EXPECT_TRUE(wait_until([] {
-		return shows(read_xrandr(), "DUMMY1 connected 800x600+1024+0");
-	}, kRestoreTimeout)) << read_xrandr().text;
+	EXPECT_TRUE(wait_until([] { return shows(read_xrandr(), "DUMMY1 connected 800x600+1024+0"); },
+		kRestoreTimeout))
+		<< read_xrandr().text;
 	report = read_xrandr();
 	EXPECT_TRUE(shows(report, "DUMMY0 connected primary 1024x768+0+0")) << report.text;
 	EXPECT_TRUE(report.Named("scanwright-").empty()) << report.text;
@@ -187,8 +187,8 @@ TEST_F(TwoOutputs, TheGuardRestoresTheOutputItGuards)
 // and the modes it offers with the one it shows marked.
 TEST_F(TwoOutputs, TheScreenCommandPrintsEveryOutput)
 {
-	kit::testing::CommandResult run = kit::testing::RunCommand(
-		built_command("scanwright-screen"), {}, {});
+	kit::testing::CommandResult run = kit::testing::RunCommand(built_command("scanwright-screen"),
+		{}, {});
 	ASSERT_EQ(run.status, 0) << run.error;
 	std::vector<std::string> lines;
 	std::istringstream text(run.output);
@@ -245,9 +245,9 @@ TEST_F(TwoOutputs, TryOnTheOutputNamed)
 	EXPECT_TRUE(shows(read_xrandr(), "DUMMY1 connected 640x480+1024+0"));
 	kill(terminal.Pid(), SIGKILL);
 	terminal.Wait(10'000'000);
-	EXPECT_TRUE(wait_until([] {
-		return shows(read_xrandr(), "DUMMY1 connected 800x600+1024+0");
-	}, kRestoreTimeout)) << read_xrandr().text;
+	EXPECT_TRUE(wait_until([] { return shows(read_xrandr(), "DUMMY1 connected 800x600+1024+0"); },
+		kRestoreTimeout))
+		<< read_xrandr().text;
 	EXPECT_TRUE(shows(read_xrandr(), "DUMMY0 connected primary 1024x768+0+0"));
 }
 

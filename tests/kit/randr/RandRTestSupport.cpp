@@ -59,8 +59,8 @@ pid_t start_trial_client(const display_mode& mode, bool keep, std::optional<BPoi
 	int output[2];
 	if (pipe(output) != 0)
 		return -1;
-	std::vector<std::string> arguments = {"/proc/self/exe", "--trial-client",
-		kit::format_mode_line(mode.timing)};
+	std::vector<std::string> arguments = {
+		"/proc/self/exe", "--trial-client", kit::format_mode_line(mode.timing)};
 	if (keep)
 		arguments.push_back("--keep");
 	if (windowAt) {

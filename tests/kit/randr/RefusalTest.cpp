@@ -22,8 +22,7 @@ void PrintTo(const RefusedMode& refused, std::ostream* out)
 	*out << refused.name;
 }
 
-class RefusedModes : public RandRTest, public ::testing::WithParamInterface<RefusedMode> {
-};
+class RefusedModes : public RandRTest, public ::testing::WithParamInterface<RefusedMode> {};
 
 TEST_P(RefusedModes, ReportAndChangeNothing)
 {
@@ -44,23 +43,26 @@ TEST_P(RefusedModes, ReportAndChangeNothing)
 
 constexpr uint32 kPositive = B_POSITIVE_HSYNC | B_POSITIVE_VSYNC;
 
-INSTANTIATE_TEST_SUITE_P(Modes, RefusedModes, ::testing::Values(
-	RefusedMode{"ZeroClock", {0, 640, 656, 720, 840, 480, 481, 484, 500, kPositive},
-		B_BAD_VALUE, "the pixel clock is 0"},
-	RefusedMode{"SyncStartInsideTheLine", {31500, 640, 600, 720, 840, 480, 481, 484, 500,
-		kPositive}, B_BAD_VALUE, "the horizontal front porch is negative"},
-	RefusedMode{"FrameShorterThanItsSync", {31500, 640, 656, 720, 840, 480, 481, 484, 483,
-		kPositive}, B_BAD_VALUE, "the vertical back porch is negative"},
-	RefusedMode{"NoVisibleColumns", {31500, 0, 16, 80, 200, 480, 481, 484, 500, kPositive},
-		B_BAD_VALUE, "a screen of 0x480 is outside the server's range of 64x64 to 32767x32767"},
-	RefusedMode{"WiderThanTheServerAllows", {900000, 40000, 40016, 40096, 40200, 480, 481, 484,
-		500, kPositive}, B_BAD_VALUE,
-		"a screen of 40000x480 is outside the server's range of 64x64 to 32767x32767"},
-	// Within the server's size range, but 16000 x 9000 pixels need more than the card's
-	// 256000 kB: the server refuses the screen size with BadMatch.
-	RefusedMode{"ScreenBeyondVideoMemory", {2000000, 16000, 16016, 16096, 16200, 9000, 9001,
-		9004, 9010, kPositive}, B_MISMATCHED_VALUES,
-		"no free video memory for 16000x9000 (BadMatch)"}),
+INSTANTIATE_TEST_SUITE_P(Modes, RefusedModes,
+	::testing::Values(RefusedMode{"ZeroClock",
+						  {0, 640, 656, 720, 840, 480, 481, 484, 500, kPositive}, B_BAD_VALUE,
+						  "the pixel clock is 0"},
+		RefusedMode{"SyncStartInsideTheLine",
+			{31500, 640, 600, 720, 840, 480, 481, 484, 500, kPositive}, B_BAD_VALUE,
+			"the horizontal front porch is negative"},
+		RefusedMode{"FrameShorterThanItsSync",
+			{31500, 640, 656, 720, 840, 480, 481, 484, 483, kPositive}, B_BAD_VALUE,
+			"the vertical back porch is negative"},
+		RefusedMode{"NoVisibleColumns", {31500, 0, 16, 80, 200, 480, 481, 484, 500, kPositive},
+			B_BAD_VALUE, "a screen of 0x480 is outside the server's range of 64x64 to 32767x32767"},
+		RefusedMode{"WiderThanTheServerAllows",
+			{900000, 40000, 40016, 40096, 40200, 480, 481, 484, 500, kPositive}, B_BAD_VALUE,
+			"a screen of 40000x480 is outside the server's range of 64x64 to 32767x32767"},
+		// Within the server's size range, but 16000 x 9000 pixels need more than the card's
+		// 256000 kB: the server refuses the screen size with BadMatch.
+		RefusedMode{"ScreenBeyondVideoMemory",
+			{2000000, 16000, 16016, 16096, 16200, 9000, 9001, 9004, 9010, kPositive},
+			B_MISMATCHED_VALUES, "no free video memory for 16000x9000 (BadMatch)"}),
 	[](const ::testing::TestParamInfo<RefusedMode>& info) { return info.param.name; });
 
 }  // namespace
@@ -78,8 +80,11 @@ TEST_F(RandRTest, NoModeIsTriedWithoutTheGuard)
 		ASSERT_EQ(trial.InitCheck(), B_OK);
 		display_mode mode = preset_640x480();
 		EXPECT_EQ(trial.SetMode(&mode), B_ENTRY_NOT_FOUND);
-		EXPECT_NE(std::string(trial.RefusalReason()).find("scanwright-screen-guard is neither "
-			"beside the program nor on PATH"), std::string::npos) << trial.RefusalReason();
+		EXPECT_NE(std::string(trial.RefusalReason())
+					  .find("scanwright-screen-guard is neither "
+							"beside the program nor on PATH"),
+			std::string::npos)
+			<< trial.RefusalReason();
 	}
 	setenv("PATH", path.c_str(), 1);
 	EXPECT_EQ(summarize(read_xrandr()), before);

@@ -18,8 +18,7 @@ void PrintTo(const OutsideChange& change, std::ostream* out)
 	*out << change.name;
 }
 
-class OutsideChanges : public RandRTest, public ::testing::WithParamInterface<OutsideChange> {
-};
+class OutsideChanges : public RandRTest, public ::testing::WithParamInterface<OutsideChange> {};
 
 TEST_P(OutsideChanges, AreSeenByTheNextRead)
 {
@@ -33,14 +32,14 @@ TEST_P(OutsideChanges, AreSeenByTheNextRead)
 	display_mode after;
 	ASSERT_EQ(screen.GetMode(&after), B_OK);
 	EXPECT_TRUE(change.seen(after)) << after.timing.h_display << "x" << after.timing.v_display
-		<< " on " << after.virtual_width << "x" << after.virtual_height;
+									<< " on " << after.virtual_width << "x" << after.virtual_height;
 }
 
-INSTANTIATE_TEST_SUITE_P(ByXrandr, OutsideChanges, ::testing::Values(
-	OutsideChange{"OutputMode", "--output DUMMY0 --mode 640x480",
-		[](const display_mode& mode) { return mode.timing.h_display == 640; }},
-	OutsideChange{"ScreenSize", "--fb 1280x1024",
-		[](const display_mode& mode) { return mode.virtual_width == 1280; }}),
+INSTANTIATE_TEST_SUITE_P(ByXrandr, OutsideChanges,
+	::testing::Values(OutsideChange{"OutputMode", "--output DUMMY0 --mode 640x480",
+						  [](const display_mode& mode) { return mode.timing.h_display == 640; }},
+		OutsideChange{"ScreenSize", "--fb 1280x1024",
+			[](const display_mode& mode) { return mode.virtual_width == 1280; }}),
 	[](const ::testing::TestParamInfo<OutsideChange>& info) { return info.param.name; });
 
 }  // namespace

@@ -61,11 +61,12 @@ TEST_F(ScreenCommand, TheAnswerDecides)
 	EXPECT_EQ(kept, preset_640x480().timing);
 	EXPECT_TRUE(read_xrandr().Named("scanwright-").size() <= 1u);
 
-	kit::testing::CommandResult forget = kit::testing::RunCommand(
-		built_command("scanwright-screen"), {"forget-login-mode"}, {});
+	kit::testing::CommandResult forget =
+		kit::testing::RunCommand(built_command("scanwright-screen"), {"forget-login-mode"}, {});
 	EXPECT_EQ(forget.status, 0) << forget.error;
-	EXPECT_EQ(forget.output, "removed " + kit::LoginMode().ModePath() + "\nremoved "
-		+ kit::LoginMode().AutostartPath() + "\n");
+	EXPECT_EQ(forget.output,
+		"removed " + kit::LoginMode().ModePath() + "\nremoved " + kit::LoginMode().AutostartPath()
+			+ "\n");
 	EXPECT_FALSE(std::filesystem::exists(kit::LoginMode().ModePath()));
 
 	BScreen screen(B_MAIN_SCREEN_ID);
@@ -98,8 +99,11 @@ TEST_F(ScreenCommand, KilledOrHungUpDuringTheQuestion)
 		EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 		EXPECT_TRUE(wait_until([] { return CurrentMode().timing == StartMode().timing; },
 			kRestoreTimeout));
-		EXPECT_TRUE(wait_until([] { return !read_xrandr().text.empty()
-			&& read_xrandr().Named("scanwright-").empty(); }, kRestoreTimeout))
+		EXPECT_TRUE(wait_until(
+			[] {
+				return !read_xrandr().text.empty() && read_xrandr().Named("scanwright-").empty();
+			},
+			kRestoreTimeout))
 			<< read_xrandr().text;
 	}
 }

@@ -44,9 +44,9 @@ protected:
 		// earlier one left on the root window say nothing about that.
 		fWindowManager = spawn_child({"openbox", "--sm-disable", "--startup", "touch " + ready},
 			directory + "/openbox.output");
-		bool started = fWindowManager > 0 && wait_until([&] {
-			return std::filesystem::exists(ready);
-		}, kWindowManagerStartTimeout);
+		bool started = fWindowManager > 0
+			&& wait_until([&] { return std::filesystem::exists(ready); },
+				kWindowManagerStartTimeout);
 		ASSERT_TRUE(started) << "openbox did not start (tools/install-deps installs it)";
 	}
 
@@ -98,7 +98,7 @@ TEST_F(WorkspacesWithAWindowManager, AreOneOnceItHasDied)
 // so taking the switch of every workspace back ends with the start mode on screen and, although
 // each switch asked for its mode to be kept, nothing kept for login; kept, it is the login mode.
 class EveryWorkspaceSwitched : public WorkspacesWithAWindowManager,
-	public ::testing::WithParamInterface<bool> {};
+							   public ::testing::WithParamInterface<bool> {};
 
 TEST_P(EveryWorkspaceSwitched, EndsAtTheStartModeOrKeepsTheNewOneForLogin)
 {

@@ -164,7 +164,7 @@ TEST_F(BootFileTest, ALinkedFileIsReadAndWrittenThroughTheLink)
 	}
 	EXPECT_EQ(GetCapturedStderr(), "");
 
-	struct stat info{};
+	struct stat info {};
 	ASSERT_EQ(lstat(boot_path().c_str(), &info), 0);
 	EXPECT_TRUE(S_ISLNK(info.st_mode));
 	std::string error;
@@ -198,8 +198,8 @@ TEST_F(BootFileTest, NoTrapInPlaceOfAFileHangsTheScreen)
 				return BScreen(B_MAIN_SCREEN_ID).SetMode(&mode) == B_OK ? 0 : 1;
 			});
 			EXPECT_EQ(result.status, 1);
-			EXPECT_NE(result.error.find("(" + path + "): not a regular file\n"),
-				std::string::npos) << result.error;
+			EXPECT_NE(result.error.find("(" + path + "): not a regular file\n"), std::string::npos)
+				<< result.error;
 		}
 		ASSERT_EQ(rename(kept.c_str(), path.c_str()), 0);
 		BoundedCallResult result = call_in_child([] {

@@ -9,13 +9,12 @@ namespace {
 
 TEST(ModeLineText, WritesEachForm)
 {
-	const kit::mode_line_numbers vga{31.5, 640, 656, 720, 840, 480, 481, 484, 500,
-		kit::kPositiveSyncs};
+	const kit::mode_line_numbers vga{
+		31.5, 640, 656, 720, 840, 480, 481, 484, 500, kit::kPositiveSyncs};
 	kit::mode_line_numbers interlaced = vga;
 	interlaced.flags = B_POSITIVE_HSYNC | B_TIMING_INTERLACED;
 	// A mode being edited: a negative porch, a total beyond 16 bits, a clock no kHz count names.
-	const kit::mode_line_numbers edited{-1.005, -3, 70000, 2147483647, -2147483648, 0, 0, 0, 0,
-		0};
+	const kit::mode_line_numbers edited{-1.005, -3, 70000, 2147483647, -2147483648, 0, 0, 0, 0, 0};
 	// The largest clock of a display_timing, kHz over 1000 with every digit.
 	display_timing largest{};
 	largest.pixel_clock = std::numeric_limits<uint32>::max();

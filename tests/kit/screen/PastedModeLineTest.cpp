@@ -14,27 +14,28 @@ TEST(PastedModeLine, ReadsWhatPeoplePaste)
 		display_timing timing;
 	} cases[] = {
 		{"xrandr --newmode \"1920x1080_59.96\" 173.000 1920 2048 2248 2576 1080 1083 1088 1120 "
-			"-HSync +VSync",
+		 "-HSync +VSync",
 			{173000, 1920, 2048, 2248, 2576, 1080, 1083, 1088, 1120, B_POSITIVE_VSYNC}},
 		{"--newmode 1920x1080_60.00 173.00 1920 2048 2248 2576 1080 1083 1088 1120 -hsync +vsync",
 			{173000, 1920, 2048, 2248, 2576, 1080, 1083, 1088, 1120, B_POSITIVE_VSYNC}},
 		{"    Modeline \"640x480\"  25.175  640 656 752 800  480 490 492 525  -HSync -VSync  "
-			"# VGA\r\n",
+		 "# VGA\r\n",
 			{25175, 640, 656, 752, 800, 480, 490, 492, 525, 0}},
 		// cvt's output, its comment line first.
 		{"# 1920x1080 59.93 Hz (CVT 2.07M9-R) hsync: 66.59 kHz; pclk: 138.50 MHz\n"
-			"Modeline \"1920x1080R\"  138.50  1920 1968 2000 2080  1080 1083 1088 1111 +hsync "
-			"-vsync\n",
+		 "Modeline \"1920x1080R\"  138.50  1920 1968 2000 2080  1080 1083 1088 1111 +hsync "
+		 "-vsync\n",
 			{138500, 1920, 1968, 2000, 2080, 1080, 1083, 1088, 1111, B_POSITIVE_HSYNC}},
 		// gtf's, with its blank lines and indentation.
 		{"\n  # 1920x1080 @ 60.00 Hz (GTF) hsync: 67.08 kHz; pclk: 172.80 MHz\n"
-			"  Modeline \"1920x1080_60.00\"  172.80  1920 2040 2248 2576  1080 1081 1084 1118  "
-			"-HSync +Vsync\n\n",
+		 "  Modeline \"1920x1080_60.00\"  172.80  1920 2040 2248 2576  1080 1081 1084 1118  "
+		 "-HSync +Vsync\n\n",
 			{172800, 1920, 2040, 2248, 2576, 1080, 1081, 1084, 1118, B_POSITIVE_VSYNC}},
 		// cvt -i puts the scan flag first.
 		{"Modeline \"720x480_60.00\"   28.00  720 744 808 896  480 483 493 522 interlace -hsync "
-			"+vsync",
-			{28000, 720, 744, 808, 896, 480, 483, 493, 522, B_POSITIVE_VSYNC | B_TIMING_INTERLACED}},
+		 "+vsync",
+			{28000, 720, 744, 808, 896, 480, 483, 493, 522,
+				B_POSITIVE_VSYNC | B_TIMING_INTERLACED}},
 		// Bare numbers: both syncs positive.
 		{"31.5 640 656 720 840 480 481 484 500",
 			{31500, 640, 656, 720, 840, 480, 481, 484, 500, kBoth}},
@@ -43,8 +44,8 @@ TEST(PastedModeLine, ReadsWhatPeoplePaste)
 				B_POSITIVE_HSYNC | B_TIMING_DOUBLESCAN}},
 		// Prose around it, a line with a few numbers before it.
 		{"My monitor does 1024 x 768 at 75 Hz. Try this:\n"
-			"Modeline \"1024x768\" 78.75 1024 1040 1136 1312 768 769 772 800 +hsync +vsync\n"
-			"Modeline \"800x600\" 49.5 800 816 896 1056 600 601 604 625 +hsync +vsync\n",
+		 "Modeline \"1024x768\" 78.75 1024 1040 1136 1312 768 769 772 800 +hsync +vsync\n"
+		 "Modeline \"800x600\" 49.5 800 816 896 1056 600 601 604 625 +hsync +vsync\n",
 			{78750, 1024, 1040, 1136, 1312, 768, 769, 772, 800, kBoth}},
 	};
 	for (const auto& c : cases) {
@@ -61,7 +62,8 @@ TEST(PastedModeLine, RefusesWhatCannotBeLoadedAndSaysWhy)
 		const char* refusal;
 	} cases[] = {
 		{"", "there is no mode line: no pixel clock and no timings"},
-		{"Modeline \"640x480\" -hsync -vsync", "there is no mode line: no pixel clock and no timings"},
+		{"Modeline \"640x480\" -hsync -vsync",
+			"there is no mode line: no pixel clock and no timings"},
 		{"Modeline \"640x480\" 25.175 640 656 752 800 480 490 492 -hsync",
 			"there is no mode line: at most 8 numbers stand together, where a mode line has the "
 			"clock and eight timings"},
@@ -78,7 +80,8 @@ TEST(PastedModeLine, RefusesWhatCannotBeLoadedAndSaysWhy)
 			"the horizontal total is smaller than the visible width"},
 		{"25.175 640 656 752 800 480 490 492 400",
 			"the vertical total is smaller than the visible height"},
-		{"25.175 640 656 752 800 480 490 492 525 +CSync", "\"+CSync\" is not a flag of a mode line"},
+		{"25.175 640 656 752 800 480 490 492 525 +CSync",
+			"\"+CSync\" is not a flag of a mode line"},
 	};
 	for (const auto& c : cases) {
 		const kit::pasted_mode_line parsed = kit::parse_pasted_mode_line(c.text);

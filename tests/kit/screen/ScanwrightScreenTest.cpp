@@ -90,8 +90,8 @@ ToolRun run_tool(std::vector<std::string> arguments,
 display_mode mode_640x480()
 {
 	display_mode mode;
-	mode.timing = {31500, 640, 656, 720, 840, 480, 481, 484, 500,
-		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
+	mode.timing = {
+		31500, 640, 656, 720, 840, 480, 481, 484, 500, B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
 	mode.space = B_CMAP8;
 	mode.virtual_width = 640;
 	mode.virtual_height = 480;
@@ -122,27 +122,25 @@ protected:
 };
 
 constexpr const char* kVesaLine = "\"1024x768\" 78.750 1024 1040 1136 1312 768 769 772 800 "
-	"+HSync +VSync (60.02 kHz, 75.03 Hz, B_RGB32)";
+								  "+HSync +VSync (60.02 kHz, 75.03 Hz, B_RGB32)";
 constexpr const char* k800x600Line = "\"800x600\" 49.500 800 816 896 1056 600 601 604 625 "
-	"+HSync +VSync (46.88 kHz, 75.00 Hz, B_RGBA32)";
+									 "+HSync +VSync (46.88 kHz, 75.00 Hz, B_RGBA32)";
 
 TEST_F(ScanwrightScreenTest, PrintsEveryWorkspaceAsModeLines)
 {
 	ToolRun run = run_tool({});
 	EXPECT_EQ(run.exitStatus, 0);
 	EXPECT_EQ(run.err, "");
-	EXPECT_EQ(run.out, std::string()
-		+ "workspace 0\n"
-		+ "  current: " + k800x600Line + "\n"
-		+ "  boot:    " + k800x600Line + "\n"
-		+ "workspace 1 (active)\n"
-		+ "  current: \"640x480\" 31.500 640 656 720 840 480 481 484 500 +HSync +VSync "
-			"(37.50 kHz, 75.00 Hz, B_CMAP8)\n"
-		+ "  boot:    " + kVesaLine + " built-in\n"
-		+ "workspace 2\n"
-		+ "  current: \"1920x1080\" 74.250 1920 2008 2052 2200 1080 1084 1094 1125 -HSync -VSync "
-			"Interlace (33.75 kHz, 60.00 Hz, 0x1234)\n"
-		+ "  boot:    " + kVesaLine + " built-in\n");
+	EXPECT_EQ(run.out,
+		std::string() + "workspace 0\n" + "  current: " + k800x600Line + "\n"
+			+ "  boot:    " + k800x600Line + "\n" + "workspace 1 (active)\n"
+			+ "  current: \"640x480\" 31.500 640 656 720 840 480 481 484 500 +HSync +VSync "
+			  "(37.50 kHz, 75.00 Hz, B_CMAP8)\n"
+			+ "  boot:    " + kVesaLine + " built-in\n" + "workspace 2\n"
+			+ "  current: \"1920x1080\" 74.250 1920 2008 2052 2200 1080 1084 1094 1125 -HSync "
+			  "-VSync "
+			  "Interlace (33.75 kHz, 60.00 Hz, 0x1234)\n"
+			+ "  boot:    " + kVesaLine + " built-in\n");
 }
 
 TEST_F(ScanwrightScreenTest, ResetDoesWhatABootDoes)
@@ -174,8 +172,10 @@ TEST_F(ScanwrightScreenTest, ForgetLoginModeSaysWhatWent)
 
 	ToolRun run = run_tool({"forget-login-mode"});
 	EXPECT_EQ(run.exitStatus, 0) << run.err;
-	EXPECT_EQ(run.out, "removed " + kept + "\nremoved " + autostart + "\n"
-		"removed the boot-time modes of 1 workspace of the virtual screen\n");
+	EXPECT_EQ(run.out,
+		"removed " + kept + "\nremoved " + autostart
+			+ "\n"
+			  "removed the boot-time modes of 1 workspace of the virtual screen\n");
 	EXPECT_FALSE(std::filesystem::exists(kept));
 	EXPECT_FALSE(std::filesystem::exists(autostart));
 	kit::VirtualScreenDriver::Snapshot screen = ScratchEnvironment::VirtualScreen();
@@ -197,9 +197,9 @@ TEST_F(ScanwrightScreenTest, HelpAndBadArguments)
 	EXPECT_EQ(help.out.rfind("Usage: scanwright-screen", 0), 0u) << help.out;
 	EXPECT_NE(help.out.find("--reset"), std::string::npos);
 
-	for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-			{"--frobnicate"}, {"reset"}, {"-r"}, {"--reset", "--help"},
-			{"--virtual", "--randr"}, {"forget-login-mode", "now"}}) {
+	for (const std::vector<std::string>& arguments :
+		std::vector<std::vector<std::string>>{{"--frobnicate"}, {"reset"}, {"-r"},
+			{"--reset", "--help"}, {"--virtual", "--randr"}, {"forget-login-mode", "now"}}) {
 		SCOPED_TRACE(arguments[0]);
 		ToolRun run = run_tool(arguments);
 		EXPECT_EQ(run.exitStatus, 2);
@@ -217,8 +217,14 @@ TEST_F(ScanwrightScreenTest, WorkspaceSetting)
 		size_t workspaces;
 		bool reported;
 	} cases[] = {
-		{"1", 1, false}, {"6", 6, false}, {"0", 6, true}, {"33", 6, true}, {"-1", 6, true},
-		{"3x", 6, true}, {"many", 6, true}, {"", 6, false},
+		{"1", 1, false},
+		{"6", 6, false},
+		{"0", 6, true},
+		{"33", 6, true},
+		{"-1", 6, true},
+		{"3x", 6, true},
+		{"many", 6, true},
+		{"", 6, false},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.value);

@@ -35,8 +35,8 @@ constexpr const char* kQuestion = "Keep this mode? [y/N] (reverting in ";
 // The 640 x 480 preset as xrandr --newmode takes it.
 const std::vector<std::string> kModeLine = {"\"640x480\"", "31.5", "640", "656", "720", "840",
 	"480", "481", "484", "500", "+HSync", "+VSync"};
-const display_timing kTiming = {31500, 640, 656, 720, 840, 480, 481, 484, 500,
-	B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
+const display_timing kTiming = {
+	31500, 640, 656, 720, 840, 480, 481, 484, 500, B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
 
 std::string tool_path()
 {
@@ -81,8 +81,7 @@ TEST_F(TryCommand, TheAnswerOnTheTerminalDecides)
 	struct {
 		const char* typed;
 		bool kept;
-	} cases[] = {{"y\n", true}, {"Yes\n", true}, {"n\n", false}, {"\n", false},
-		{"yy\n", false}};
+	} cases[] = {{"y\n", true}, {"Yes\n", true}, {"n\n", false}, {"\n", false}, {"yy\n", false}};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.typed);
 		two_workspaces();
@@ -95,8 +94,10 @@ TEST_F(TryCommand, TheAnswerOnTheTerminalDecides)
 		ASSERT_TRUE(WIFEXITED(status)) << terminal->Output();
 		EXPECT_EQ(WEXITSTATUS(status), c.kept ? 0 : 1) << terminal->Output();
 		EXPECT_EQ(shown_timing(), c.kept ? kTiming : Before());
-		EXPECT_NE(terminal->Output().find(c.kept ? "\nkept\r\n" : "not kept: the previous mode is back"),
-			std::string::npos) << terminal->Output();
+		EXPECT_NE(terminal->Output().find(c.kept ? "\nkept\r\n"
+												 : "not kept: the previous mode is back"),
+			std::string::npos)
+			<< terminal->Output();
 	}
 }
 
@@ -151,7 +152,8 @@ TEST_F(TryCommand, WithoutATerminal)
 
 	run = run_tool(with({"try", "--yes", "--keep-for-login"}, kModeLine));
 	EXPECT_EQ(run.status, 0) << run.error;
-	EXPECT_EQ(run.output, "showing \"640x480\" 31.500 640 656 720 840 480 481 484 500 +HSync "
+	EXPECT_EQ(run.output,
+		"showing \"640x480\" 31.500 640 656 720 840 480 481 484 500 +HSync "
 		"+VSync (37.50 kHz, 75.00 Hz)\nkept\n");
 	kit::VirtualScreenDriver::Snapshot screen = ScratchEnvironment::VirtualScreen();
 	EXPECT_EQ(screen.workspaces[0].current.timing, kTiming);
@@ -164,9 +166,9 @@ TEST_F(TryCommand, WithoutATerminal)
 TEST_F(TryCommand, TakesTheFormsOfAPastedModeLine)
 {
 	for (const std::vector<std::string>& line : std::vector<std::vector<std::string>>{
-			{"Modeline", "\"x\"", "31.50", "640", "656", "720", "840", "480", "481", "484", "500"},
-			{"# 640x480 75 Hz (CVT)\nModeline \"640x480_75.00\"  31.50  640 656 720 840  480 481 "
-				"484 500 +hsync +vsync"}}) {
+			 {"Modeline", "\"x\"", "31.50", "640", "656", "720", "840", "480", "481", "484", "500"},
+			 {"# 640x480 75 Hz (CVT)\nModeline \"640x480_75.00\"  31.50  640 656 720 840  480 481 "
+			  "484 500 +hsync +vsync"}}) {
 		SCOPED_TRACE(line[0]);
 		two_workspaces();
 		kit::testing::CommandResult run = run_tool(with({"try", "--yes"}, line));
@@ -245,11 +247,11 @@ TEST(StandardTimingCommands, PrintWhatTheToolsPrint)
 
 TEST(StandardTimingCommands, BadArguments)
 {
-	for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-			{"cvt"}, {"cvt", "1920"}, {"cvt", "1920", "1080", "60", "70"}, {"cvt", "wide", "1080"},
-			{"cvt", "1920", "1080", "fast"}, {"cvt", "0", "1080"}, {"cvt", "1920", "1080", "-60"},
-			{"cvt", "1920", "1080", "75", "--reduced"}, {"gtf", "1920", "1080"},
-			{"gtf", "1920", "1080", "nan"}, {"gtf", "1920x", "1080", "60"}}) {
+	for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{{"cvt"},
+			 {"cvt", "1920"}, {"cvt", "1920", "1080", "60", "70"}, {"cvt", "wide", "1080"},
+			 {"cvt", "1920", "1080", "fast"}, {"cvt", "0", "1080"}, {"cvt", "1920", "1080", "-60"},
+			 {"cvt", "1920", "1080", "75", "--reduced"}, {"gtf", "1920", "1080"},
+			 {"gtf", "1920", "1080", "nan"}, {"gtf", "1920x", "1080", "60"}}) {
 		SCOPED_TRACE(testing::PrintToString(arguments));
 		kit::testing::CommandResult run = run_tool(arguments);
 		EXPECT_EQ(run.status, 2);
@@ -288,12 +290,14 @@ TEST_F(AddCommand, AppendsAsSaveDoes)
 	EXPECT_EQ(Content(), "640x480x75Hz\t31.500\t640 120 16 840\t480 16 1 500\n");
 
 	std::ofstream(fPath, std::ios::app) << "# my CRT\n";
-	run = run_tool({"add", "Modeline \"1080i\" 74.25 1920 2008 2052 2200 1080 1084 1094 1125 "
+	run = run_tool({"add",
+		"Modeline \"1080i\" 74.25 1920 2008 2052 2200 1080 1084 1094 1125 "
 		"interlace -hsync -vsync"});
 	EXPECT_EQ(run.status, 0) << run.error;
 	EXPECT_NE(run.error.find("kept as they are: line 2"), std::string::npos) << run.error;
 	const std::string content = Content();
-	EXPECT_EQ(content, "640x480x75Hz\t31.500\t640 120 16 840\t\t480 16 1 500\n# my CRT\n"
+	EXPECT_EQ(content,
+		"640x480x75Hz\t31.500\t640 120 16 840\t\t480 16 1 500\n# my CRT\n"
 		"1920x1080x60Hz\t74.250\t1920 148 88 2200\t1080 31 4 1125\t-HSync -VSync Interlace\n");
 
 	catalogue::ModeList list = catalogue::parse_mode_list(content);
@@ -307,12 +311,13 @@ TEST_F(AddCommand, PutsAnInterruptedRewriteBackFirst)
 {
 	const std::string previous = "800x600x75Hz\t49.500\t800 160 16 1056\t\t600 21 1 625\n";
 	std::ofstream(fPath) << "half a line";
-	std::ofstream(catalogue::journal_path(fPath.c_str())) << previous
-		<< "\nScanwright journal; bytes before this line: " << previous.size() << "\n";
+	std::ofstream(catalogue::journal_path(fPath.c_str()))
+		<< previous << "\nScanwright journal; bytes before this line: " << previous.size() << "\n";
 	kit::testing::CommandResult run = run_tool(with({"add"}, kModeLine));
 	EXPECT_EQ(run.status, 0) << run.error;
 	EXPECT_NE(run.error.find("previous content is put back"), std::string::npos) << run.error;
-	EXPECT_EQ(Content(), "800x600x75Hz\t49.500\t800 160 16 1056\t\t600 21 1 625\n"
+	EXPECT_EQ(Content(),
+		"800x600x75Hz\t49.500\t800 160 16 1056\t\t600 21 1 625\n"
 		"640x480x75Hz\t31.500\t640 120 16 840\t480 16 1 500\n");
 	EXPECT_FALSE(std::filesystem::exists(catalogue::journal_path(fPath.c_str())));
 }

@@ -24,8 +24,8 @@ display_mode mode_with_every_field_set()
 display_mode mode_640x480()
 {
 	display_mode mode;
-	mode.timing = {31500, 640, 656, 720, 840, 480, 481, 484, 500,
-		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
+	mode.timing = {
+		31500, 640, 656, 720, 840, 480, 481, 484, 500, B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
 	mode.space = B_CMAP8;
 	mode.virtual_width = 640;
 	mode.virtual_height = 480;

@@ -17,7 +17,7 @@ namespace {
 
 struct ToolCase {
 	std::string command;  // "cvt -r 1920 1080 60"
-	std::string line;     // "138.50 1920 1968 2000 2080 1080 1083 1088 1111 +hsync -vsync"
+	std::string line;  // "138.50 1920 1968 2000 2080 1080 1083 1088 1111 +hsync -vsync"
 };
 
 std::vector<ToolCase> kept_outputs()
@@ -99,7 +99,7 @@ TEST(StandardTimings, AreThoseTheToolsPrint)
 		std::string tool;
 		args >> tool;
 		kit::TimingFormula formula = tool == "gtf" ? kit::TimingFormula::kGtf
-			: kit::TimingFormula::kCvt;
+												   : kit::TimingFormula::kCvt;
 		if (c.command.find(" -r ") != std::string::npos) {
 			std::string option;
 			args >> option;
@@ -109,8 +109,8 @@ TEST(StandardTimings, AreThoseTheToolsPrint)
 		int32 height = 0;
 		double refresh = 0;
 		args >> width >> height >> refresh;
-		const kit::standard_timing result =
-			kit::compute_standard_timing(formula, width, height, refresh);
+		const kit::standard_timing result = kit::compute_standard_timing(formula, width, height,
+			refresh);
 		ASSERT_EQ(result.status, B_OK) << c.command << ": " << result.refusal;
 		EXPECT_EQ(as_tool_prints(result.timing, tool == "gtf"), c.line) << c.command;
 	}
@@ -127,7 +127,8 @@ TEST(StandardTimings, RefuseWhatGivesNoMode)
 	} cases[] = {
 		{kit::TimingFormula::kCvtReducedBlanking, 1920, 1080, 75,
 			"CVT reduced blanking needs a refresh rate that is a multiple of 60 Hz"},
-		{kit::TimingFormula::kCvt, 640, 480, 0, "a standard timing needs a refresh rate above 0 Hz"},
+		{kit::TimingFormula::kCvt, 640, 480, 0,
+			"a standard timing needs a refresh rate above 0 Hz"},
 		{kit::TimingFormula::kGtf, 640, 480, -60,
 			"a standard timing needs a refresh rate above 0 Hz"},
 		{kit::TimingFormula::kGtf, 0, 480, 60,
@@ -138,8 +139,8 @@ TEST(StandardTimings, RefuseWhatGivesNoMode)
 			"the formula gives no mode a screen can take for 60000x60000 at 60 Hz"},
 	};
 	for (const auto& c : cases) {
-		const kit::standard_timing result =
-			kit::compute_standard_timing(c.formula, c.width, c.height, c.refresh);
+		const kit::standard_timing result = kit::compute_standard_timing(c.formula, c.width,
+			c.height, c.refresh);
 		EXPECT_EQ(result.status, B_BAD_VALUE) << c.refusal;
 		EXPECT_EQ(result.refusal, c.refusal);
 	}
@@ -147,8 +148,7 @@ TEST(StandardTimings, RefuseWhatGivesNoMode)
 
 TEST(StandardTimings, NamesAsTheToolsDo)
 {
-	EXPECT_EQ(kit::standard_mode_name(kit::TimingFormula::kCvt, 1920, 1080, 60),
-		"1920x1080_60.00");
+	EXPECT_EQ(kit::standard_mode_name(kit::TimingFormula::kCvt, 1920, 1080, 60), "1920x1080_60.00");
 	EXPECT_EQ(kit::standard_mode_name(kit::TimingFormula::kGtf, 800, 600, 75), "800x600_75.00");
 	EXPECT_EQ(kit::standard_mode_name(kit::TimingFormula::kCvtReducedBlanking, 1920, 1080, 60),
 		"1920x1080R");

@@ -23,8 +23,8 @@ using ::testing::internal::GetCapturedStderr;
 display_mode mode_640x480()
 {
 	display_mode mode;
-	mode.timing = {31500, 640, 656, 720, 840, 480, 481, 484, 500,
-		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
+	mode.timing = {
+		31500, 640, 656, 720, 840, 480, 481, 484, 500, B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
 	mode.space = B_CMAP8;
 	mode.virtual_width = 640;
 	mode.virtual_height = 480;
@@ -127,8 +127,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 	return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
-class DamagedStateFileTest : public StateFileTest, public ::testing::WithParamInterface<Damage> {
-};
+class DamagedStateFileTest : public StateFileTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedStateFileTest, IsReportedOnceAndReplacedByTheBootState)
 {
@@ -150,33 +149,35 @@ TEST_P(DamagedStateFileTest, IsReportedOnceAndReplacedByTheBootState)
 	EXPECT_TRUE(kit::VirtualScreenState::FromText(read_file(state_path()), &error)) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedStateFileTest, ::testing::Values(
-	Damage{"Empty", [](const std::string&) { return std::string(); }},
-	Damage{"CutInALine", [](const std::string& v) { return v.substr(0, v.size() - 20); }},
-	Damage{"NoFinalNewline", [](const std::string& v) { return v.substr(0, v.size() - 1); }},
-	Damage{"OtherVersion", [](const std::string& v) { return replaced(v, "screen 1", "screen 2"); }},
-	Damage{"NoWorkspaces", [](const std::string& v) {
-		return replaced(v, "workspaces 4", "workspaces 0"); }},
-	Damage{"TooManyWorkspaces", [](const std::string& v) {
-		return replaced(v, "workspaces 4", "workspaces 33"); }},
-	Damage{"MoreWorkspacesThanLines", [](const std::string& v) {
-		return replaced(v, "workspaces 4", "workspaces 5"); }},
-	Damage{"ActiveWorkspaceMissing", [](const std::string& v) {
-		return replaced(v, "active 2", "active 4"); }},
-	Damage{"ExtraLine", [](const std::string& v) { return v + "\n"; }},
-	Damage{"WorkspacesOutOfOrder", [](const std::string& v) {
-		return replaced(v, "\n1 49500", "\n3 49500"); }},
-	Damage{"ValueTooWideForItsField", [](const std::string& v) {
-		return replaced(v, "\n1 49500 800", "\n1 49500 65536"); }},
-	Damage{"NegativeValue", [](const std::string& v) {
-		return replaced(v, "\n1 49500 800", "\n1 49500 -800"); }},
-	Damage{"FieldMissing", [](const std::string& v) { return replaced(v, " 0xf\n", "\n"); }},
-	Damage{"NotANumber", [](const std::string& v) { return replaced(v, " 816 ", " 8l6 "); }},
-	Damage{"TwoBlanks", [](const std::string& v) { return replaced(v, " 816 ", "  816 "); }},
-	Damage{"ModeNoMonitorCouldShow", [](const std::string& v) {
-		return replaced(v, " 1056 600", " 0 600"); }},
-	Damage{"NulByte", [](const std::string& v) { return replaced(v, "active", std::string("act\0ve", 6)); }},
-	Damage{"Huge", [](const std::string& v) { return v + std::string(70000, '#'); }}),
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStateFileTest,
+	::testing::Values(Damage{"Empty", [](const std::string&) { return std::string(); }},
+		Damage{"CutInALine", [](const std::string& v) { return v.substr(0, v.size() - 20); }},
+		Damage{"NoFinalNewline", [](const std::string& v) { return v.substr(0, v.size() - 1); }},
+		Damage{"OtherVersion",
+			[](const std::string& v) { return replaced(v, "screen 1", "screen 2"); }},
+		Damage{"NoWorkspaces",
+			[](const std::string& v) { return replaced(v, "workspaces 4", "workspaces 0"); }},
+		Damage{"TooManyWorkspaces",
+			[](const std::string& v) { return replaced(v, "workspaces 4", "workspaces 33"); }},
+		Damage{"MoreWorkspacesThanLines",
+			[](const std::string& v) { return replaced(v, "workspaces 4", "workspaces 5"); }},
+		Damage{"ActiveWorkspaceMissing",
+			[](const std::string& v) { return replaced(v, "active 2", "active 4"); }},
+		Damage{"ExtraLine", [](const std::string& v) { return v + "\n"; }},
+		Damage{"WorkspacesOutOfOrder",
+			[](const std::string& v) { return replaced(v, "\n1 49500", "\n3 49500"); }},
+		Damage{"ValueTooWideForItsField",
+			[](const std::string& v) { return replaced(v, "\n1 49500 800", "\n1 49500 65536"); }},
+		Damage{"NegativeValue",
+			[](const std::string& v) { return replaced(v, "\n1 49500 800", "\n1 49500 -800"); }},
+		Damage{"FieldMissing", [](const std::string& v) { return replaced(v, " 0xf\n", "\n"); }},
+		Damage{"NotANumber", [](const std::string& v) { return replaced(v, " 816 ", " 8l6 "); }},
+		Damage{"TwoBlanks", [](const std::string& v) { return replaced(v, " 816 ", "  816 "); }},
+		Damage{"ModeNoMonitorCouldShow",
+			[](const std::string& v) { return replaced(v, " 1056 600", " 0 600"); }},
+		Damage{"NulByte",
+			[](const std::string& v) { return replaced(v, "active", std::string("act\0ve", 6)); }},
+		Damage{"Huge", [](const std::string& v) { return v + std::string(70000, '#'); }}),
 	[](const ::testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
 TEST_F(StateFileTest, DamagedBootModesAreMovedAsideAndReportedOnce)

@@ -14,8 +14,8 @@ namespace {
 display_mode mode_640x480(uint32 clock = 31500)
 {
 	display_mode mode;
-	mode.timing = {clock, 640, 656, 720, 840, 480, 481, 484, 500,
-		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
+	mode.timing = {
+		clock, 640, 656, 720, 840, 480, 481, 484, 500, B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
 	mode.space = B_CMAP8;
 	mode.virtual_width = 640;
 	mode.virtual_height = 480;
@@ -27,7 +27,10 @@ class TrialTest : public ::testing::Test {
 protected:
 	void SetUp() override { ScratchEnvironment::SetVirtualScreen(); }
 
-	static kit::VirtualScreenDriver::Snapshot Screen() { return ScratchEnvironment::VirtualScreen(); }
+	static kit::VirtualScreenDriver::Snapshot Screen()
+	{
+		return ScratchEnvironment::VirtualScreen();
+	}
 };
 
 TEST_F(TrialTest, RevertPutsBackWhatEachWorkspaceShowedBefore)

@@ -53,34 +53,37 @@ TEST_P(RefusedModeTest, LeavesTheScreenAsItWas)
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Timings, RefusedModeTest, ::testing::Values(
-	ModeCase{"ZeroClock", [](display_timing& t) { t.pixel_clock = 0; },
-		"the pixel clock is 0"},
-	ModeCase{"ZeroHorizontalTotal", [](display_timing& t) { t.h_total = 0; },
-		"the horizontal total is 0"},
-	ModeCase{"ZeroVerticalTotal", [](display_timing& t) { t.v_total = 0; },
-		"the vertical total is 0"},
-	ModeCase{"HorizontalSyncStartInsideTheLine", [](display_timing& t) { t.h_sync_start = 1023; },
-		"the horizontal front porch is negative"},
-	ModeCase{"HorizontalSyncEndBeforeItsStart", [](display_timing& t) { t.h_sync_end = 1039; },
-		"the horizontal sync width is negative"},
-	ModeCase{"HorizontalTotalBeforeTheSyncEnd", [](display_timing& t) { t.h_total = 1135; },
-		"the horizontal back porch is negative"},
-	ModeCase{"VerticalSyncStartInsideTheFrame", [](display_timing& t) { t.v_sync_start = 767; },
-		"the vertical front porch is negative"},
-	ModeCase{"VerticalSyncEndBeforeItsStart", [](display_timing& t) { t.v_sync_end = 768; },
-		"the vertical sync width is negative"},
-	ModeCase{"VerticalTotalBeforeTheSyncEnd", [](display_timing& t) { t.v_total = 771; },
-		"the vertical back porch is negative"},
-	// A sync start of 65000 + 1000 wraps to 464 in its 16-bit field.
-	ModeCase{"SyncStartWrappedBelowTheDisplay", [](display_timing& t) {
-		t.h_display = 65000;
-		t.h_sync_start = static_cast<uint16>(65000 + 1000);
-	}, "the horizontal total is smaller than the visible width"},
-	ModeCase{"HorizontalTotalBelowTheWidth", [](display_timing& t) { t.h_total = 1000; },
-		"the horizontal total is smaller than the visible width"},
-	ModeCase{"VerticalTotalBelowTheHeight", [](display_timing& t) { t.v_total = 700; },
-		"the vertical total is smaller than the visible height"}),
+INSTANTIATE_TEST_SUITE_P(Timings, RefusedModeTest,
+	::testing::Values(ModeCase{"ZeroClock", [](display_timing& t) { t.pixel_clock = 0; },
+						  "the pixel clock is 0"},
+		ModeCase{"ZeroHorizontalTotal", [](display_timing& t) { t.h_total = 0; },
+			"the horizontal total is 0"},
+		ModeCase{"ZeroVerticalTotal", [](display_timing& t) { t.v_total = 0; },
+			"the vertical total is 0"},
+		ModeCase{"HorizontalSyncStartInsideTheLine",
+			[](display_timing& t) { t.h_sync_start = 1023; },
+			"the horizontal front porch is negative"},
+		ModeCase{"HorizontalSyncEndBeforeItsStart", [](display_timing& t) { t.h_sync_end = 1039; },
+			"the horizontal sync width is negative"},
+		ModeCase{"HorizontalTotalBeforeTheSyncEnd", [](display_timing& t) { t.h_total = 1135; },
+			"the horizontal back porch is negative"},
+		ModeCase{"VerticalSyncStartInsideTheFrame", [](display_timing& t) { t.v_sync_start = 767; },
+			"the vertical front porch is negative"},
+		ModeCase{"VerticalSyncEndBeforeItsStart", [](display_timing& t) { t.v_sync_end = 768; },
+			"the vertical sync width is negative"},
+		ModeCase{"VerticalTotalBeforeTheSyncEnd", [](display_timing& t) { t.v_total = 771; },
+			"the vertical back porch is negative"},
+		// A sync start of 65000 + 1000 wraps to 464 in its 16-bit field.
+		ModeCase{"SyncStartWrappedBelowTheDisplay",
+			[](display_timing& t) {
+				t.h_display = 65000;
+				t.h_sync_start = static_cast<uint16>(65000 + 1000);
+			},
+			"the horizontal total is smaller than the visible width"},
+		ModeCase{"HorizontalTotalBelowTheWidth", [](display_timing& t) { t.h_total = 1000; },
+			"the horizontal total is smaller than the visible width"},
+		ModeCase{"VerticalTotalBelowTheHeight", [](display_timing& t) { t.v_total = 700; },
+			"the vertical total is smaller than the visible height"}),
 	[](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
 
 TEST(AcceptedModeTest, ZeroPorchesAndSyncWidthsAreShowable)

@@ -17,8 +17,7 @@ void PrintTo(const SignalsCase& c, std::ostream* out)
 	*out << c.name;
 }
 
-class XwaylandSignals : public ::testing::TestWithParam<SignalsCase> {
-};
+class XwaylandSignals : public ::testing::TestWithParam<SignalsCase> {};
 
 TEST_P(XwaylandSignals, TellXwaylandApart)
 {
@@ -53,22 +52,24 @@ kit::XServerSignals extension()
 	return signals;
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, XwaylandSignals, ::testing::Values(
-	SignalsCase{"OutputNames", outputs({"XWAYLAND0"}), true},
-	SignalsCase{"OneOfSeveralOutputs", outputs({"DUMMY0", "XWAYLAND12"}), true},
-	SignalsCase{"RandREmulation", emulation(), true},
-	SignalsCase{"VidModeModel", model("XWAYLAND"), true},
-	SignalsCase{"Extension", extension(), true},
-	SignalsCase{"XorgWithTheDummyDriver", outputs({"DUMMY0", "DUMMY1"}), false},
-	SignalsCase{"XorgWithAPanel", [] {
-		kit::XServerSignals signals = outputs({"eDP-1", "HDMI-1"});
-		signals.vidModeModel = "Unknown";
-		return signals;
-	}(), false},
-	SignalsCase{"NoOutputs", {}, false},
-	SignalsCase{"PrefixWithoutNumber", outputs({"XWAYLAND"}), false},
-	SignalsCase{"PrefixWithMore", outputs({"XWAYLAND-1", "XWAYLAND0A", "xwayland0"}), false},
-	SignalsCase{"ModelThatOnlyStartsAlike", model("XWAYLAND2"), false}),
+INSTANTIATE_TEST_SUITE_P(Servers, XwaylandSignals,
+	::testing::Values(SignalsCase{"OutputNames", outputs({"XWAYLAND0"}), true},
+		SignalsCase{"OneOfSeveralOutputs", outputs({"DUMMY0", "XWAYLAND12"}), true},
+		SignalsCase{"RandREmulation", emulation(), true},
+		SignalsCase{"VidModeModel", model("XWAYLAND"), true},
+		SignalsCase{"Extension", extension(), true},
+		SignalsCase{"XorgWithTheDummyDriver", outputs({"DUMMY0", "DUMMY1"}), false},
+		SignalsCase{"XorgWithAPanel",
+			[] {
+				kit::XServerSignals signals = outputs({"eDP-1", "HDMI-1"});
+				signals.vidModeModel = "Unknown";
+				return signals;
+			}(),
+			false},
+		SignalsCase{"NoOutputs", {}, false},
+		SignalsCase{"PrefixWithoutNumber", outputs({"XWAYLAND"}), false},
+		SignalsCase{"PrefixWithMore", outputs({"XWAYLAND-1", "XWAYLAND0A", "xwayland0"}), false},
+		SignalsCase{"ModelThatOnlyStartsAlike", model("XWAYLAND2"), false}),
 	[](const ::testing::TestParamInfo<SignalsCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST(NodeAttributes, RoundTripReadsPartsAndKeepsTheType)
 		ssize_t expected;
 	};
 	const Read reads[] = {
-		{0, 8, 8},     // the first two floats of four, as the program reads them
-		{0, 64, 16},   // a longer buffer gets what there is
+		{0, 8, 8},  // the first two floats of four, as the program reads them
+		{0, 64, 16},  // a longer buffer gets what there is
 		{8, 8, 8},
 		{12, 8, 4},
 		{16, 8, 0},
@@ -78,8 +78,10 @@ TEST(NodeAttributes, RoundTripReadsPartsAndKeepsTheType)
 		ssize_t got = node.ReadAttr("position", B_RAW_TYPE, read.offset, buffer.data(),
 			read.length);
 		ASSERT_EQ(got, read.expected) << "offset " << read.offset << " length " << read.length;
-		EXPECT_EQ(memcmp(buffer.data(), reinterpret_cast<const uint8*>(written.data())
-			+ read.offset, got), 0) << "offset " << read.offset;
+		EXPECT_EQ(memcmp(buffer.data(),
+					  reinterpret_cast<const uint8*>(written.data()) + read.offset, got),
+			0)
+			<< "offset " << read.offset;
 	}
 
 	type_code type = 0;
@@ -116,10 +118,11 @@ TEST(NodeAttributes, GetfattrShowsExactlyTheBytes)
 	// 10.0f, 20.0f, 410.0f and 245.0f, little-endian.
 	const std::string shown = command_output("getfattr --absolute-names -e hex -n user.position '"
 		+ path + "' 2>&1");
-	EXPECT_NE(shown.find("\nuser.position=0x000020410000a0410000cd4300007543\n"),
-		std::string::npos) << shown;
+	EXPECT_NE(shown.find("\nuser.position=0x000020410000a0410000cd4300007543\n"), std::string::npos)
+		<< shown;
 	const std::string typeShown = command_output("getfattr --absolute-names -e text -n "
-		"user.position.type_code '" + path + "' 2>&1");
+												 "user.position.type_code '"
+		+ path + "' 2>&1");
 	EXPECT_NE(typeShown.find("\nuser.position.type_code=\"RAWT\"\n"), std::string::npos)
 		<< typeShown;
 
@@ -244,8 +247,7 @@ TEST(NodeAttributes, InPlaceRewriteKeepsThemReplacingTheFileLosesThem)
 	EXPECT_EQ(read, written);
 
 	const std::string replaced = make_file("replaced", "old contents\n");
-	ASSERT_EQ(BNode(replaced.c_str()).WriteAttr("position", B_RAW_TYPE, 0, written.data(), 16),
-		16);
+	ASSERT_EQ(BNode(replaced.c_str()).WriteAttr("position", B_RAW_TYPE, 0, written.data(), 16), 16);
 	const std::string temporary = make_file("replaced.new", "new contents\n");
 	ASSERT_EQ(rename(temporary.c_str(), replaced.c_str()), 0);
 	EXPECT_EQ(BNode(replaced.c_str()).ReadAttr("position", B_RAW_TYPE, 0, read.data(), 16),

@@ -57,8 +57,7 @@ TEST(XwaylandScreen, ReadsTheSizeAndRefreshOfTheSession)
 	EXPECT_EQ(mode.virtual_height, report.height);
 	EXPECT_EQ(horizontal(mode.timing), report.Current().horizontal) << report.text;
 	EXPECT_EQ(vertical(mode.timing), report.Current().vertical) << report.text;
-	double refresh = mode.timing.pixel_clock * 1000.0 / mode.timing.h_total
-		/ mode.timing.v_total;
+	double refresh = mode.timing.pixel_clock * 1000.0 / mode.timing.h_total / mode.timing.v_total;
 	EXPECT_NEAR(refresh, 60.0, 0.5);
 	EXPECT_EQ(screen.Frame(), BRect(0, 0, 1023, 767));
 }
@@ -73,8 +72,7 @@ TEST(XwaylandScreen, RefusesEveryModeAndChangesNothing)
 	ASSERT_EQ(screen.GetMode(&current), B_OK);
 	display_mode same1024 = applied_mode({78750, 1024, 1040, 1136, 1312, 768, 769, 772, 800,
 		kPositive});
-	display_mode small = applied_mode({31500, 640, 656, 720, 840, 480, 481, 484, 500,
-		kPositive});
+	display_mode small = applied_mode({31500, 640, 656, 720, 840, 480, 481, 484, 500, kPositive});
 	display_mode broken = applied_mode({0, 640, 656, 720, 840, 480, 481, 484, 500, kPositive});
 	for (display_mode mode : {current, same1024, small, broken}) {
 		for (bool makeDefault : {false, true}) {
@@ -98,8 +96,8 @@ TEST(XwaylandScreen, ASwitchThatDidNotTakeFails)
 {
 	ScreenSummary before = summarize(read_xrandr());
 	std::string error;
-	std::unique_ptr<kit::X11Connection> connection
-		= kit::X11Connection::Open(SwaySession::Display().c_str(), &error);
+	std::unique_ptr<kit::X11Connection> connection =
+		kit::X11Connection::Open(SwaySession::Display().c_str(), &error);
 	ASSERT_NE(connection, nullptr) << error;
 	kit::RandRScreen randr(*connection);
 	display_mode shown;

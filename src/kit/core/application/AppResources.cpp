@@ -9,7 +9,7 @@ namespace kit {
 
 namespace {
 
-template<size_t N>
+template <size_t N>
 bool terminated(const char (&text)[N])
 {
 	return memchr(text, '\0', N) != nullptr;
@@ -23,7 +23,8 @@ status_t read_app_resources(const char* path, app_resources* resources)
 		return B_BAD_VALUE;
 	std::vector<uint8> bytes;
 	if (status_t status = read_elf_section(path, kAppResourcesSection, sizeof(app_resources),
-			&bytes); status != B_OK)
+			&bytes);
+		status != B_OK)
 		return status;
 	const app_resources expected;
 	app_resources found;

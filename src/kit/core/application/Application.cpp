@@ -40,9 +40,8 @@ void quit_windows()
 }  // namespace
 
 BApplication::BApplication(const char* signature)
-	:
-	BLooper(signature),
-	fSignature(strdup(signature != nullptr ? signature : ""))
+	: BLooper(signature),
+	  fSignature(strdup(signature != nullptr ? signature : ""))
 {
 	be_app = this;
 

@@ -21,7 +21,7 @@ class BoundedFile {
 public:
 	explicit BoundedFile(const char* path)
 	{
-		struct stat info{};
+		struct stat info {};
 		fStatus = open_regular_file(path, O_RDONLY, &fFd);
 		if (fStatus == B_BAD_TYPE)
 			fStatus = B_BAD_VALUE;
@@ -75,7 +75,7 @@ private:
 	uint64 fSize = 0;
 };
 
-template<typename Header, typename SectionHeader>
+template <typename Header, typename SectionHeader>
 status_t read_section(const BoundedFile& file, const char* name, size_t limit,
 	std::vector<uint8>* contents)
 {
@@ -97,8 +97,8 @@ status_t read_section(const BoundedFile& file, const char* name, size_t limit,
 		return B_BAD_DATA;
 
 	std::vector<SectionHeader> sections(count);
-	if (status_t status = file.Read(header.e_shoff, count * sizeof(SectionHeader),
-			sections.data()); status != B_OK)
+	if (status_t status = file.Read(header.e_shoff, count * sizeof(SectionHeader), sections.data());
+		status != B_OK)
 		return status;
 
 	const SectionHeader& namesSection = sections[namesIndex];
@@ -107,7 +107,7 @@ status_t read_section(const BoundedFile& file, const char* name, size_t limit,
 		return B_BAD_DATA;
 	std::string names(namesSection.sh_size, '\0');
 	if (status_t status = file.Read(namesSection.sh_offset, namesSection.sh_size, names.data());
-			status != B_OK)
+		status != B_OK)
 		return status;
 
 	for (const SectionHeader& section : sections) {
@@ -137,8 +137,8 @@ status_t read_elf_section(const char* path, const char* name, size_t limit,
 	unsigned char ident[EI_NIDENT];
 	if (file.Read(0, sizeof ident, ident) != B_OK || memcmp(ident, ELFMAG, SELFMAG) != 0)
 		return B_BAD_DATA;
-	constexpr unsigned char kHostOrder = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-		? ELFDATA2LSB : ELFDATA2MSB;
+	constexpr unsigned char kHostOrder = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB
+																				   : ELFDATA2MSB;
 	if (ident[EI_DATA] != ELFDATA2LSB && ident[EI_DATA] != ELFDATA2MSB)
 		return B_BAD_DATA;
 	if (ident[EI_DATA] != kHostOrder)

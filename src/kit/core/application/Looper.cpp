@@ -7,9 +7,8 @@
 using kit::LooperCore;
 
 BLooper::BLooper(const char* name)
-	:
-	BHandler(name),
-	fCore(std::make_shared<LooperCore>(this))
+	: BHandler(name),
+	  fCore(std::make_shared<LooperCore>(this))
 {
 	fLooper = this;
 }

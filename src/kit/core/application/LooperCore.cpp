@@ -42,9 +42,8 @@ int poll_for(pollfd* fds, size_t count, bigtime_t timeout)
 }
 
 LooperCore::LooperCore(BLooper* looper)
-	:
-	fEventFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-	fLooper(looper)
+	: fEventFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+	  fLooper(looper)
 {
 	// Without its eventfd a looper could never wake for a message; there is no way to go on.
 	if (fEventFd < 0) {
@@ -106,7 +105,7 @@ status_t LooperCore::Lock(bigtime_t timeout)
 	if (timeout >= kLongestTimedWait)
 		fStateChanged.wait(lock, available);
 	else if (!fStateChanged.wait_for(lock, std::chrono::microseconds(timeout > 0 ? timeout : 0),
-			available))
+				 available))
 		return B_TIMED_OUT;
 	if (fClosed)
 		return B_BAD_VALUE;

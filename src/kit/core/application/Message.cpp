@@ -8,7 +8,12 @@ using Value = std::variant<int32, int64, float, bool, BPoint, BRect, std::string
 
 // The type code of each alternative of Value, in the same order.
 constexpr type_code kTypeCodes[] = {
-	B_INT32_TYPE, B_INT64_TYPE, B_FLOAT_TYPE, B_BOOL_TYPE, B_POINT_TYPE, B_RECT_TYPE,
+	B_INT32_TYPE,
+	B_INT64_TYPE,
+	B_FLOAT_TYPE,
+	B_BOOL_TYPE,
+	B_POINT_TYPE,
+	B_RECT_TYPE,
 	B_STRING_TYPE,
 };
 
@@ -22,7 +27,7 @@ struct BMessage::Field {
 
 namespace {
 
-template<typename T>
+template <typename T>
 constexpr type_code type_of()
 {
 	return kTypeCodes[Value(std::in_place_type<T>).index()];
@@ -31,15 +36,13 @@ constexpr type_code type_of()
 }  // namespace
 
 BMessage::BMessage(uint32 what_)
-	:
-	what(what_)
+	: what(what_)
 {
 }
 
 BMessage::BMessage(const BMessage& other)
-	:
-	what(other.what),
-	fModalEra(other.fModalEra)
+	: what(other.what),
+	  fModalEra(other.fModalEra)
 {
 	if (other.fFields != nullptr)
 		fFields = new std::vector<Field>(*other.fFields);
@@ -58,10 +61,9 @@ BMessage& BMessage::operator=(const BMessage& other)
 }
 
 BMessage::BMessage(BMessage&& other) noexcept
-	:
-	what(other.what),
-	fFields(other.fFields),
-	fModalEra(other.fModalEra)
+	: what(other.what),
+	  fFields(other.fFields),
+	  fModalEra(other.fModalEra)
 {
 	other.fFields = nullptr;
 }
@@ -86,7 +88,7 @@ BMessage::~BMessage()
 // The helpers take the field list as a template parameter because its element type is private.
 
 // Finds the field called `name`, or null.
-template<typename Fields>
+template <typename Fields>
 static auto* find_field(Fields* fields, const char* name)
 {
 	typename Fields::value_type* found = nullptr;
@@ -99,7 +101,7 @@ static auto* find_field(Fields* fields, const char* name)
 	return found;
 }
 
-template<typename T, typename Fields>
+template <typename T, typename Fields>
 static status_t add_value(Fields*& fields, const char* name, T value)
 {
 	if (name == nullptr || name[0] == '\0')
@@ -116,9 +118,8 @@ static status_t add_value(Fields*& fields, const char* name, T value)
 	return B_OK;
 }
 
-template<typename T, typename Fields>
-static status_t find_value(Fields* fields, const char* name, int32 index,
-	const T** value)
+template <typename T, typename Fields>
+static status_t find_value(Fields* fields, const char* name, int32 index, const T** value)
 {
 	auto* field = find_field(fields, name);
 	if (field == nullptr)
@@ -131,9 +132,8 @@ static status_t find_value(Fields* fields, const char* name, int32 index,
 	return B_OK;
 }
 
-template<typename T, typename Fields>
-static status_t copy_value(Fields* fields, const char* name, int32 index,
-	T* value)
+template <typename T, typename Fields>
+static status_t copy_value(Fields* fields, const char* name, int32 index, T* value)
 {
 	if (value == nullptr)
 		return B_BAD_VALUE;

@@ -85,9 +85,9 @@ bool make_address(const std::string& path, sockaddr_un* address)
 }
 
 enum class Reply {
-	kAnswered,    // the running instance said it comes forward
-	kUnreachable, // no connection, or one closed unanswered (turned away): worth another try
-	kSilent,      // the request went out and no answer came before the deadline
+	kAnswered,  // the running instance said it comes forward
+	kUnreachable,  // no connection, or one closed unanswered (turned away): worth another try
+	kSilent,  // the request went out and no answer came before the deadline
 };
 
 // Connects to the running instance and asks it to come forward, waiting until `deadline` at
@@ -102,8 +102,8 @@ Reply ask_to_come_forward(const std::string& path, bigtime_t deadline)
 		return Reply::kUnreachable;
 	// A connect to an instance whose backlog is full would otherwise wait without end.
 	const bigtime_t left = std::max<bigtime_t>(deadline - system_time(), 1000);
-	const timeval limit{static_cast<time_t>(left / 1000000),
-		static_cast<suseconds_t>(left % 1000000)};
+	const timeval limit{
+		static_cast<time_t>(left / 1000000), static_cast<suseconds_t>(left % 1000000)};
 	setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
 	if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
 		close(fd);
@@ -152,8 +152,7 @@ std::string SingleLaunch::SocketName(const std::string& signature, const std::st
 	return base_name(signature, directory) + ".socket";
 }
 
-std::unique_ptr<SingleLaunch> SingleLaunch::Claim(const std::string& signature,
-	Outcome* outcome)
+std::unique_ptr<SingleLaunch> SingleLaunch::Claim(const std::string& signature, Outcome* outcome)
 {
 	*outcome = Outcome::kUnavailable;
 	const std::string& directory = runtime_directory();
@@ -178,8 +177,8 @@ std::unique_ptr<SingleLaunch> SingleLaunch::Claim(const std::string& signature,
 			running->fLockFd = lockFd;
 			if (!running->Listen(socketPath)) {
 				kit::print_warning("cannot listen on %s (%s); a second launch will "
-					"not be able to bring this one forward\n", socketPath.c_str(),
-					strerror(errno));
+								   "not be able to bring this one forward\n",
+					socketPath.c_str(), strerror(errno));
 			}
 			*outcome = Outcome::kRunning;
 			return running;
@@ -197,8 +196,8 @@ std::unique_ptr<SingleLaunch> SingleLaunch::Claim(const std::string& signature,
 		}
 		if (reply == Reply::kSilent || system_time() >= deadline) {
 			kit::print_warning("another instance is running but did not answer at %s "
-				"within %d seconds\n", socketPath.c_str(),
-				static_cast<int>(kHandOverTime / 1000000));
+							   "within %d seconds\n",
+				socketPath.c_str(), static_cast<int>(kHandOverTime / 1000000));
 			*outcome = Outcome::kNoAnswer;
 			break;
 		}
@@ -266,8 +265,8 @@ void SingleLaunch::HandleRequests(const std::function<void()>& comeForward)
 		}
 		ucred peer{};
 		socklen_t length = sizeof peer;
-		if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0
-			|| peer.uid != getuid() || fConnections.size() >= kMaxConnections) {
+		if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != getuid()
+			|| fConnections.size() >= kMaxConnections) {
 			close(fd);
 			continue;
 		}

@@ -22,10 +22,10 @@ namespace kit {
 class SingleLaunch {
 public:
 	enum class Outcome {
-		kRunning,     // this process is the running instance
+		kRunning,  // this process is the running instance
 		kHandedOver,  // another instance runs and said it comes forward
-		kNoAnswer,    // another instance runs and did not answer in time (said on stderr)
-		kUnavailable, // no runtime directory or no lock: the process runs on its own
+		kNoAnswer,  // another instance runs and did not answer in time (said on stderr)
+		kUnavailable,  // no runtime directory or no lock: the process runs on its own
 	};
 
 	// Becomes the running instance for `signature`, or hands over to the one that runs. The

@@ -42,11 +42,11 @@ std::unique_ptr<DisplayBackend> ChooseBackend()
 		return backend;
 	}
 	// A preferred backend that cannot start has said why.
-	if (const BuiltInCandidate<DisplayBackend>* preferred
-		= preferred_candidate<DisplayBackend>(kBackends))
+	if (const BuiltInCandidate<DisplayBackend>* preferred =
+			preferred_candidate<DisplayBackend>(kBackends))
 		return preferred->create();
 	kit::print_warning("no display to show a window on: DISPLAY is not set "
-		"(SCANWRIGHT_DISPLAY=headless runs without one)\n");
+					   "(SCANWRIGHT_DISPLAY=headless runs without one)\n");
 	return nullptr;
 }
 

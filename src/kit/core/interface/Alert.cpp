@@ -61,8 +61,8 @@ BRect alert_frame(size_t lineCount)
 
 BAlert::BAlert(const char* title, const char* text, const char* button0)
 	: BWindow(alert_frame(wrap(text, kWidth - 2 * kMargin).size()), title, B_MODAL_WINDOW_LOOK,
-		B_MODAL_APP_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE
-			| B_NOT_MINIMIZABLE)
+		B_MODAL_APP_WINDOW_FEEL,
+		B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE)
 {
 	BView* panel = new BView(Bounds(), "alert:panel", B_FOLLOW_ALL, B_WILL_DRAW);
 	panel->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
@@ -71,17 +71,17 @@ BAlert::BAlert(const char* title, const char* text, const char* button0)
 	float top = kMargin;
 	for (const std::string& line : wrap(text, kWidth - 2 * kMargin)) {
 		BStringView* view = new BStringView(BRect(kMargin, top, kWidth - kMargin,
-			top + kLineHeight), "alert:text", line.c_str(), kFollowTopLeft, B_WILL_DRAW);
+												top + kLineHeight),
+			"alert:text", line.c_str(), kFollowTopLeft, B_WILL_DRAW);
 		panel->AddChild(view);
 		fLines.push_back(view);
 		top += kLineHeight;
 	}
 
-	const float buttonWidth = std::max(kButtonMinWidth,
-		be_plain_font->StringWidth(button0) + 30);
+	const float buttonWidth = std::max(kButtonMinWidth, be_plain_font->StringWidth(button0) + 30);
 	const BRect bounds = Bounds();
-	BRect buttonFrame(bounds.right - kMargin - buttonWidth,
-		bounds.bottom - kMargin - kButtonHeight, bounds.right - kMargin, bounds.bottom - kMargin);
+	BRect buttonFrame(bounds.right - kMargin - buttonWidth, bounds.bottom - kMargin - kButtonHeight,
+		bounds.right - kMargin, bounds.bottom - kMargin);
 	fButton = new BButton(buttonFrame, "alert:button0", button0, new BMessage(kButtonPressed));
 	fButton->MakeDefault(true);
 	panel->AddChild(fButton);

@@ -121,9 +121,11 @@ void BBox::Draw(BRect)
 		const float width = StringWidth(fLabel.c_str());
 		const float height = kit::look::LineHeight(CurrentFont());
 		painter->SetColor(panel);
-		painter->FillRect(BRect(kLabelLeft - kLabelGap, 0, kLabelLeft + width + kLabelGap - 1, height - 1));
+		painter->FillRect(BRect(kLabelLeft - kLabelGap, 0, kLabelLeft + width + kLabelGap - 1,
+			height - 1));
 		painter->SetColor(kit::look::Text());
 		painter->DrawString(CurrentFont(), fLabel,
-			BPoint(kLabelLeft, kit::look::CenteredBaseline(CurrentFont(), BRect(0, 0, 0, height - 1))));
+			BPoint(kLabelLeft,
+				kit::look::CenteredBaseline(CurrentFont(), BRect(0, 0, 0, height - 1))));
 	}
 }

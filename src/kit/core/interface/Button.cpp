@@ -99,7 +99,8 @@ void BButton::Draw(BRect)
 	BRect face = bounds.InsetByCopy(kDefaultRing, kDefaultRing);
 
 	if (IsDefault()) {
-		painter->SetColor(kit::look::Tint(panel, enabled ? kit::look::kDarken4 : kit::look::kDarken2));
+		painter->SetColor(kit::look::Tint(panel,
+			enabled ? kit::look::kDarken4 : kit::look::kDarken2));
 		painter->StrokeRect(bounds.InsetByCopy(1, 1));
 		painter->StrokeRect(bounds.InsetByCopy(2, 2));
 	}

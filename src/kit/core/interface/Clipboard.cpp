@@ -11,7 +11,8 @@ BClipboard::BClipboard(const char*)
 void BClipboard::SetText(BWindow* window, const char* text)
 {
 	if (window != nullptr)
-		window->Internals().SetSelectionText(kit::Selection::Clipboard, text != nullptr ? text : "");
+		window->Internals().SetSelectionText(kit::Selection::Clipboard,
+			text != nullptr ? text : "");
 }
 
 void BClipboard::RequestText(BWindow* window, uint32 what)

@@ -83,8 +83,8 @@ FontMetrics MeasureMetrics(cairo_scaled_font_t* font)
 	FontMetrics metrics;
 	metrics.ascent = static_cast<float>(extents.ascent);
 	metrics.descent = static_cast<float>(extents.descent);
-	metrics.leading =
-		std::max(0.0f, static_cast<float>(extents.height - extents.ascent - extents.descent));
+	metrics.leading = std::max(0.0f,
+		static_cast<float>(extents.height - extents.ascent - extents.descent));
 	metrics.capHeight = static_cast<float>(std::ceil(-capital.y_bearing));
 	return metrics;
 }
@@ -109,8 +109,8 @@ public:
 		cairo_matrix_t identity;
 		cairo_matrix_init_scale(&fontMatrix, size, size);
 		cairo_matrix_init_identity(&identity);
-		cairo_scaled_font_t* font =
-			cairo_scaled_font_create(Face(style), &fontMatrix, &identity, fOptions);
+		cairo_scaled_font_t* font = cairo_scaled_font_create(Face(style), &fontMatrix, &identity,
+			fOptions);
 		fScaled.emplace(key, font);
 		return font;
 	}
@@ -173,10 +173,9 @@ private:
 		table.exactAdvances[c] = extents.x_advance;
 		cairo_glyph_t* glyphs = nullptr;
 		int count = 0;
-		const cairo_status_t status = cairo_scaled_font_text_to_glyphs(font, 0, 0, text, 1,
-			&glyphs, &count, nullptr, nullptr, nullptr);
-		table.drawable[c] = status == CAIRO_STATUS_SUCCESS && count == 1
-			&& extents.y_advance == 0;
+		const cairo_status_t status = cairo_scaled_font_text_to_glyphs(font, 0, 0, text, 1, &glyphs,
+			&count, nullptr, nullptr, nullptr);
+		table.drawable[c] = status == CAIRO_STATUS_SUCCESS && count == 1 && extents.y_advance == 0;
 		if (table.drawable[c])
 			table.glyphs[c] = glyphs[0].index;
 		cairo_glyph_free(glyphs);
@@ -193,12 +192,12 @@ private:
 		std::string file = std::string(kFontDirectory) + "/" + source.fileName;
 		if (access(file.c_str(), R_OK) != 0) {
 			file = MatchWithFontconfig(source.fontconfigPattern);
-			kit::print_warning("%s/%s is missing; using %s\n", kFontDirectory,
-				source.fileName, file.empty() ? "the default sans-serif face" : file.c_str());
+			kit::print_warning("%s/%s is missing; using %s\n", kFontDirectory, source.fileName,
+				file.empty() ? "the default sans-serif face" : file.c_str());
 		}
 		if (file.empty()) {
-			loaded.face =
-				cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, source.weight);
+			loaded.face = cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL,
+				source.weight);
 			return loaded;
 		}
 		FcPattern* pattern = FcPatternCreate();

@@ -251,8 +251,9 @@ float BMenu::ItemTop(int32 index) const
 {
 	UpdateLayout();
 	index = std::clamp(index, 0, CountItems());
-	const auto separators = static_cast<int32>(
-		std::lower_bound(fSeparators.begin(), fSeparators.end(), index) - fSeparators.begin());
+	const auto separators = static_cast<int32>(std::lower_bound(fSeparators.begin(),
+												   fSeparators.end(), index)
+		- fSeparators.begin());
 	return (index - separators) * ItemHeight() + separators * SeparatorHeight();
 }
 
@@ -315,10 +316,12 @@ void BMenu::Draw(BRect updateRect)
 			painter->SetColor(kit::look::Tint(background, kit::look::kDarken2));
 			painter->StrokeLine(BPoint(row.left + 1, middle), BPoint(row.right - 1, middle));
 			painter->SetColor(kit::look::Tint(background, kit::look::kLighten2));
-			painter->StrokeLine(BPoint(row.left + 1, middle + 1), BPoint(row.right - 1, middle + 1));
+			painter->StrokeLine(BPoint(row.left + 1, middle + 1),
+				BPoint(row.right - 1, middle + 1));
 			continue;
 		}
-		rgb_color text = ui_color(highlighted ? B_MENU_SELECTED_ITEM_TEXT_COLOR : B_MENU_ITEM_TEXT_COLOR);
+		rgb_color text = ui_color(highlighted ? B_MENU_SELECTED_ITEM_TEXT_COLOR
+											  : B_MENU_ITEM_TEXT_COLOR);
 		if (!item->IsEnabled())
 			text = kit::look::Disabled(text, background);
 		const float baseline = kit::look::CenteredBaseline(CurrentFont(), row);

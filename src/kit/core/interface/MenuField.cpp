@@ -144,8 +144,8 @@ void BMenuField::MouseDown(BPoint where)
 
 void BMenuField::KeyDown(const char* bytes, int32 numBytes)
 {
-	if (fEnabled && fMenu != nullptr && Window() != nullptr && numBytes == 1 &&
-		(bytes[0] == B_SPACE || bytes[0] == B_DOWN_ARROW || bytes[0] == B_ENTER)) {
+	if (fEnabled && fMenu != nullptr && Window() != nullptr && numBytes == 1
+		&& (bytes[0] == B_SPACE || bytes[0] == B_DOWN_ARROW || bytes[0] == B_ENTER)) {
 		Window()->Internals().OpenMenu(this, true);
 		return;
 	}
@@ -167,8 +167,8 @@ void BMenuField::Draw(BRect)
 		return;
 	const rgb_color panel = ViewColor();
 	const BRect bounds = Bounds();
-	const rgb_color text =
-		fEnabled ? kit::look::Text() : kit::look::Disabled(kit::look::Text(), panel);
+	const rgb_color text = fEnabled ? kit::look::Text()
+									: kit::look::Disabled(kit::look::Text(), panel);
 	const float baseline = kit::look::CenteredBaseline(CurrentFont(), bounds);
 
 	if (fDivider > 0 && !fLabel.empty()) {
@@ -181,8 +181,8 @@ void BMenuField::Draw(BRect)
 	BRect box = MenuBox();
 	if (!box.IsValid() || box.Width() < 6)
 		return;
-	const bool open = Window() != nullptr && Window()->Internals().OpenMenuTracker() != nullptr &&
-		Window()->Internals().OpenMenuTracker()->Field() == this;
+	const bool open = Window() != nullptr && Window()->Internals().OpenMenuTracker() != nullptr
+		&& Window()->Internals().OpenMenuTracker()->Field() == this;
 	painter->SetColor(kit::look::Tint(panel, fEnabled ? kit::look::kDarken3 : kit::look::kDarken1));
 	painter->StrokeRect(box);
 	box.InsetBy(1, 1);

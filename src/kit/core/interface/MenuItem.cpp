@@ -85,7 +85,8 @@ float BMenuItem::LabelWidth() const
 	return fLabelWidth;
 }
 
-BSeparatorItem::BSeparatorItem() : BMenuItem("", nullptr)
+BSeparatorItem::BSeparatorItem()
+	: BMenuItem("", nullptr)
 {
 	SetEnabled(false);
 }

@@ -35,8 +35,8 @@ MenuTracker::MenuTracker(WindowCore& core, BMenuField* field, bool byKeyboard, B
 	const BRect screen = display_backend().ScreenFrame();
 	const BRect box = field->ConvertToScreen(field->MenuBox());
 	const float content = menu->ContentHeight();
-	const float width =
-		std::min(std::max(menu->ContentWidth() + 2 * kBorder, box.Width() + 1), screen.Width() + 1);
+	const float width = std::min(std::max(menu->ContentWidth() + 2 * kBorder, box.Width() + 1),
+		screen.Width() + 1);
 	float height = content + 2 * kBorder;
 	int32 marked = menu->IndexOf(menu->FindMarked());
 	if (marked < 0)
@@ -99,8 +99,8 @@ void MenuTracker::Open(bool byKeyboard, BPoint pointer, int32 first)
 		Highlight(ItemAtPoint(ToPopUp(pointer)));
 	ScrollToShow(Highlighted());
 
-	fImage = cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-		static_cast<int>(fFrame.Width() + 1), static_cast<int>(fFrame.Height() + 1));
+	fImage = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(fFrame.Width() + 1),
+		static_cast<int>(fFrame.Height() + 1));
 	if (BackendWindow* backend = fCore.Backend()) {
 		fSurface = backend->CreatePopUp(fFrame);
 		fSurface->Show();
@@ -237,8 +237,8 @@ void MenuTracker::MouseDown(BPoint where)
 
 void MenuTracker::MouseMoved(BPoint where, uint32)
 {
-	if (std::abs(where.x - fPressPoint.x) > kClickSlop ||
-		std::abs(where.y - fPressPoint.y) > kClickSlop)
+	if (std::abs(where.x - fPressPoint.x) > kClickSlop
+		|| std::abs(where.y - fPressPoint.y) > kClickSlop)
 		fMovedSincePress = true;
 	const BPoint local = ToPopUp(where);
 	Highlight(ItemAtPoint(local));

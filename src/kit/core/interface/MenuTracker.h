@@ -26,8 +26,7 @@ public:
 	MenuTracker(WindowCore& core, BMenuField* field, bool byKeyboard, BPoint pointer);
 	// A context menu with its top-left corner at `screenWhere` (moved onto the screen), opened
 	// by the press at `pointer` (window coordinates) or by a key.
-	MenuTracker(WindowCore& core, BMenu* menu, BPoint screenWhere, bool byKeyboard,
-		BPoint pointer);
+	MenuTracker(WindowCore& core, BMenu* menu, BPoint screenWhere, bool byKeyboard, BPoint pointer);
 	~MenuTracker();
 
 	MenuTracker(const MenuTracker&) = delete;

@@ -8,7 +8,8 @@
 
 namespace kit {
 
-Painter::Painter(cairo_surface_t* target) : fCairo(cairo_create(target))
+Painter::Painter(cairo_surface_t* target)
+	: fCairo(cairo_create(target))
 {
 	cairo_set_line_width(fCairo, 1.0);
 	cairo_set_antialias(fCairo, CAIRO_ANTIALIAS_DEFAULT);

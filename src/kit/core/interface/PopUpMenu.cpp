@@ -4,8 +4,7 @@
 
 #include <Window.h>
 
-BPopUpMenu::BPopUpMenu(const char* title, bool radioMode, bool labelFromMarked,
-	menu_layout layout)
+BPopUpMenu::BPopUpMenu(const char* title, bool radioMode, bool labelFromMarked, menu_layout layout)
 	: BMenu(title, layout)
 {
 	SetRadioMode(radioMode);

@@ -110,8 +110,8 @@ float BSlider::TrackPosition(int32 value) const
 {
 	if (fMax <= fMin)
 		return TrackLeft();
-	const double fraction = (std::clamp(value, fMin, fMax) - static_cast<double>(fMin)) /
-		(static_cast<double>(fMax) - fMin);
+	const double fraction = (std::clamp(value, fMin, fMax) - static_cast<double>(fMin))
+		/ (static_cast<double>(fMax) - fMin);
 	return static_cast<float>(TrackLeft() + fraction * (TrackRight() - TrackLeft()));
 }
 
@@ -247,14 +247,16 @@ void BSlider::Draw(BRect)
 	painter->FillRect(inside);
 	if (fUseFill) {
 		painter->SetColor(enabled ? fFillColor : kit::look::Disabled(fFillColor, panel));
-		painter->FillRect(BRect(inside.left, inside.top, std::min(center, inside.right), inside.bottom));
+		painter->FillRect(BRect(inside.left, inside.top, std::min(center, inside.right),
+			inside.bottom));
 	}
 
 	const float thumbTop = barTop - (kThumbHeight - kBarHeight) / 2;
 	if (fStyle == B_BLOCK_THUMB) {
 		const float left = center - std::floor(kThumbWidth / 2);
 		BRect thumb(left, thumbTop, left + kThumbWidth - 1, thumbTop + kThumbHeight - 1);
-		painter->SetColor(kit::look::Tint(panel, enabled ? kit::look::kDarken4 : kit::look::kDarken2));
+		painter->SetColor(kit::look::Tint(panel,
+			enabled ? kit::look::kDarken4 : kit::look::kDarken2));
 		painter->StrokeRect(thumb);
 		thumb.InsetBy(1, 1);
 		painter->SetColor(panel);
@@ -268,7 +270,8 @@ void BSlider::Draw(BRect)
 		painter->SetColor(kit::look::Tint(panel, kit::look::kLighten1));
 		painter->FillTriangle(BPoint(center, bar.bottom - 1), BPoint(center - half, bottom),
 			BPoint(center + half, bottom));
-		painter->SetColor(kit::look::Tint(panel, enabled ? kit::look::kDarken4 : kit::look::kDarken2));
+		painter->SetColor(kit::look::Tint(panel,
+			enabled ? kit::look::kDarken4 : kit::look::kDarken2));
 		painter->StrokeLine(BPoint(center - half, bottom), BPoint(center + half, bottom));
 	}
 	if (ShowsFocus()) {

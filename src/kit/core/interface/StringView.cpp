@@ -56,5 +56,6 @@ void BStringView::Draw(BRect)
 	if (painter == nullptr)
 		return;
 	painter->SetColor(HighColor());
-	painter->DrawString(CurrentFont(), fText, BPoint(0, kit::look::CenteredBaseline(CurrentFont(), Bounds())));
+	painter->DrawString(CurrentFont(), fText,
+		BPoint(0, kit::look::CenteredBaseline(CurrentFont(), Bounds())));
 }

@@ -190,8 +190,8 @@ void BTextControl::KeyDown(const char* bytes, int32 numBytes)
 	if (bytes == nullptr || numBytes <= 0)
 		return;
 	const BMessage* input = CurrentInput();
-	const auto modifiers =
-		static_cast<uint32>(input != nullptr ? input->GetInt32("modifiers", 0) : 0);
+	const auto modifiers = static_cast<uint32>(input != nullptr ? input->GetInt32("modifiers", 0)
+																: 0);
 	const auto key = static_cast<uint8>(bytes[0]);
 	if (!EditKey(key, modifiers, bytes, numBytes))
 		BControl::KeyDown(bytes, numBytes);
@@ -298,8 +298,8 @@ BRect BTextControl::TextArea() const
 
 int32 BTextControl::OffsetAt(float x) const
 {
-	const std::vector<float> offsets =
-		kit::CharacterOffsets(kit::StyleOf(CurrentFont()), CurrentFont().Size(), fText);
+	const std::vector<float> offsets = kit::CharacterOffsets(kit::StyleOf(CurrentFont()),
+		CurrentFont().Size(), fText);
 	const float local = x - TextArea().left + fScroll;
 	const auto size = static_cast<int32>(fText.size());
 	int32 best = 0;
@@ -323,8 +323,8 @@ void BTextControl::ScrollToCaret()
 		fScroll = 0;
 		return;
 	}
-	const std::vector<float> offsets =
-		kit::CharacterOffsets(kit::StyleOf(CurrentFont()), CurrentFont().Size(), fText);
+	const std::vector<float> offsets = kit::CharacterOffsets(kit::StyleOf(CurrentFont()),
+		CurrentFont().Size(), fText);
 	const float visible = std::max(1.0f, TextArea().Width());
 	const float caret = offsets[fCaret];
 	const float width = offsets.back();
@@ -339,10 +339,9 @@ void BTextControl::MouseDown(BPoint where)
 {
 	const BMessage* input = CurrentInput();
 	const int32 clicks = input != nullptr ? input->GetInt32("clicks", 1) : 1;
-	const auto buttons =
-		static_cast<uint32>(input != nullptr ? input->GetInt32("buttons", 0) : 0);
-	const auto modifiers =
-		static_cast<uint32>(input != nullptr ? input->GetInt32("modifiers", 0) : 0);
+	const auto buttons = static_cast<uint32>(input != nullptr ? input->GetInt32("buttons", 0) : 0);
+	const auto modifiers = static_cast<uint32>(input != nullptr ? input->GetInt32("modifiers", 0)
+																: 0);
 	MakeFocus(true);
 	const int32 offset = OffsetAt(where.x);
 	if ((buttons & B_TERTIARY_MOUSE_BUTTON) != 0) {
@@ -432,7 +431,8 @@ void BTextControl::Draw(BRect updateRect)
 	// The label lies left of the divider, where an edit of the text changes nothing.
 	if (fDivider > 0 && Label()[0] != '\0' && updateRect.left < std::ceil(fDivider)) {
 		painter->PushClip(BRect(0, 0, fDivider - 1, bounds.bottom));
-		painter->SetColor(enabled ? kit::look::Text() : kit::look::Disabled(kit::look::Text(), panel));
+		painter->SetColor(enabled ? kit::look::Text()
+								  : kit::look::Disabled(kit::look::Text(), panel));
 		painter->DrawString(CurrentFont(), Label(), BPoint(0, baseline));
 		painter->PopClip();
 	}
@@ -459,16 +459,16 @@ void BTextControl::Draw(BRect updateRect)
 
 	const BRect area = TextArea();
 	painter->PushClip(inside);
-	const std::vector<float> offsets =
-		kit::CharacterOffsets(kit::StyleOf(CurrentFont()), CurrentFont().Size(), fText);
+	const std::vector<float> offsets = kit::CharacterOffsets(kit::StyleOf(CurrentFont()),
+		CurrentFont().Size(), fText);
 	const float x = area.left - fScroll;
 	int32 start = 0;
 	int32 end = 0;
 	GetSelection(&start, &end);
 	if (focused && start != end) {
 		painter->SetColor(kit::look::Tint(background, kit::look::kDarken2));
-		painter->FillRect(
-			BRect(x + offsets[start], inside.top + 1, x + offsets[end] - 1, inside.bottom - 1));
+		painter->FillRect(BRect(x + offsets[start], inside.top + 1, x + offsets[end] - 1,
+			inside.bottom - 1));
 	}
 	const rgb_color text = ui_color(B_DOCUMENT_TEXT_COLOR);
 	painter->SetColor(enabled ? text : kit::look::Disabled(text, background));

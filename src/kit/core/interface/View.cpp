@@ -111,14 +111,30 @@ void BView::DetachTree()
 	fWindow = nullptr;
 }
 
-void BView::AttachedToWindow() {}
-void BView::DetachedFromWindow() {}
-void BView::Draw(BRect) {}
-void BView::MouseDown(BPoint) {}
-void BView::MouseUp(BPoint) {}
-void BView::MouseMoved(BPoint, uint32, const BMessage*) {}
-void BView::KeyDown(const char*, int32) {}
-void BView::Pulse() {}
+void BView::AttachedToWindow()
+{
+}
+void BView::DetachedFromWindow()
+{
+}
+void BView::Draw(BRect)
+{
+}
+void BView::MouseDown(BPoint)
+{
+}
+void BView::MouseUp(BPoint)
+{
+}
+void BView::MouseMoved(BPoint, uint32, const BMessage*)
+{
+}
+void BView::KeyDown(const char*, int32)
+{
+}
+void BView::Pulse()
+{
+}
 
 void BView::MakeFocus(bool focus)
 {
@@ -336,7 +352,9 @@ void BView::SetFont(const BFont* font, uint32 mask)
 	Invalidate();
 }
 
-void BView::FontChanged() {}
+void BView::FontChanged()
+{
+}
 
 void BView::FitHeightToPreferred()
 {

@@ -38,8 +38,8 @@ window_feel FeelOf(window_type type)
 
 kit::WindowKind KindOf(window_look look, window_feel feel)
 {
-	const bool modalFeel = feel == B_MODAL_SUBSET_WINDOW_FEEL || feel == B_MODAL_APP_WINDOW_FEEL ||
-		feel == B_MODAL_ALL_WINDOW_FEEL;
+	const bool modalFeel = feel == B_MODAL_SUBSET_WINDOW_FEEL || feel == B_MODAL_APP_WINDOW_FEEL
+		|| feel == B_MODAL_ALL_WINDOW_FEEL;
 	return look == B_MODAL_WINDOW_LOOK || modalFeel ? kit::WindowKind::Modal
 													: kit::WindowKind::Normal;
 }
@@ -67,16 +67,16 @@ private:
 
 }  // namespace
 
-BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
-	uint32 workspace)
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32 workspace)
 	: BWindow(frame, title, LookOf(type), FeelOf(type), flags, workspace)
 {
 }
 
-BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel,
-	uint32 flags, uint32)
+BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+	uint32)
 	: BLooper(title),
-	  fWindowCore(std::make_unique<kit::WindowCore>(*this, frame, title, KindOf(look, feel), flags)),
+	  fWindowCore(std::make_unique<kit::WindowCore>(*this, frame, title, KindOf(look, feel),
+		  flags)),
 	  fLook(look),
 	  fFeel(feel),
 	  fFlags(flags)

@@ -57,8 +57,8 @@ void ForEachView(BView* view, const std::function<void(BView*)>& visit)
 WindowCore::WindowCore(BWindow& window, BRect frame, const char* title, WindowKind kind,
 	uint32 flags)
 	: fWindow(window),
-	  fRoot(std::make_unique<BView>(
-		  BRect(0, 0, frame.Width(), frame.Height()), "top view", B_FOLLOW_ALL, 0)),
+	  fRoot(std::make_unique<BView>(BRect(0, 0, frame.Width(), frame.Height()), "top view",
+		  B_FOLLOW_ALL, 0)),
 	  fKind(kind),
 	  fFlags(flags),
 	  fFrame(frame),
@@ -320,8 +320,8 @@ void WindowCore::Paint()
 	const BRect bounds(0, 0, fFrame.Width(), fFrame.Height());
 	const int width = static_cast<int>(bounds.Width() + 1);
 	const int height = static_cast<int>(bounds.Height() + 1);
-	if (fImage == nullptr || cairo_image_surface_get_width(fImage) != width ||
-		cairo_image_surface_get_height(fImage) != height) {
+	if (fImage == nullptr || cairo_image_surface_get_width(fImage) != width
+		|| cairo_image_surface_get_height(fImage) != height) {
 		if (fImage != nullptr)
 			cairo_surface_destroy(fImage);
 		fImage = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -493,15 +493,14 @@ void WindowCore::HandleMouse(BMessage* message)
 			if (fMouseView != nullptr) {
 				const BPoint local = fMouseView->ConvertFromWindow(where);
 				fMouseView->MouseMoved(local,
-					fMouseView->Bounds().Contains(local) ? B_INSIDE_VIEW : B_OUTSIDE_VIEW,
-					nullptr);
+					fMouseView->Bounds().Contains(local) ? B_INSIDE_VIEW : B_OUTSIDE_VIEW, nullptr);
 				break;
 			}
 			BView* view = ViewAt(where);
 			if (view != fHoverView) {
 				if (fHoverView != nullptr)
-					fHoverView->MouseMoved(
-						fHoverView->ConvertFromWindow(where), B_EXITED_VIEW, nullptr);
+					fHoverView->MouseMoved(fHoverView->ConvertFromWindow(where), B_EXITED_VIEW,
+						nullptr);
 				fHoverView = view;
 				view->MouseMoved(view->ConvertFromWindow(where), B_ENTERED_VIEW, nullptr);
 			} else {
@@ -542,8 +541,8 @@ void WindowCore::HandleKey(BMessage* message)
 		CloseRequested();
 	} else if (key == B_TAB && !shortcut) {
 		MoveFocus((modifiers & B_SHIFT_KEY) == 0);
-	} else if (key == B_ENTER && fDefaultButton != nullptr && fDefaultButton->IsEnabled() &&
-		!fDefaultButton->IsHidden() && dynamic_cast<BButton*>(fFocus) == nullptr) {
+	} else if (key == B_ENTER && fDefaultButton != nullptr && fDefaultButton->IsEnabled()
+		&& !fDefaultButton->IsHidden() && dynamic_cast<BButton*>(fFocus) == nullptr) {
 		fDefaultButton->Invoke();
 	} else if (fFocus != nullptr) {
 		fFocus->KeyDown(bytes.c_str(), static_cast<int32>(bytes.size()));
@@ -586,8 +585,8 @@ void WindowCore::HandlePaste(BMessage* message)
 {
 	int64 serial = 0;
 	std::string text;
-	if (!message->GetBool("found", false) || message->FindInt64("view", &serial) != B_OK ||
-		message->FindString("text", &text) != B_OK)
+	if (!message->GetBool("found", false) || message->FindInt64("view", &serial) != B_OK
+		|| message->FindString("text", &text) != B_OK)
 		return;
 	BView* view = FindSerial(static_cast<uint64>(serial));
 	auto* field = dynamic_cast<BTextControl*>(view);

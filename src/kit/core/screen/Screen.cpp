@@ -3,8 +3,7 @@
 #include "ScreenDriver.h"
 
 BScreen::BScreen(screen_id id)
-	:
-	fValid(id.id == B_MAIN_SCREEN_ID.id)
+	: fValid(id.id == B_MAIN_SCREEN_ID.id)
 {
 }
 

@@ -27,17 +27,19 @@ std::unique_ptr<ScreenDriver> choose_driver()
 {
 	const char* setting = getenv("SCANWRIGHT_SCREEN");
 	if (setting != nullptr && setting[0] != '\0') {
-		if (const BuiltInCandidate<ScreenDriver>* named
-			= find_candidate<ScreenDriver>(kDrivers, setting)) {
+		if (const BuiltInCandidate<ScreenDriver>* named = find_candidate<ScreenDriver>(kDrivers,
+				setting)) {
 			if (std::unique_ptr<ScreenDriver> driver = named->create())
 				return driver;
 			// Only randr can fail to start.
 			kit::print_warning("SCANWRIGHT_SCREEN=%s, but the X server on $DISPLAY "
-				"cannot set modes through RandR 1.2; using the virtual screen\n", named->name);
+							   "cannot set modes through RandR 1.2; using the virtual screen\n",
+				named->name);
 			return make_virtual_driver();
 		}
 		kit::print_warning("SCANWRIGHT_SCREEN must be \"virtual\" or \"randr\", not "
-			"\"%s\"; choosing the screen driver automatically\n", setting);
+						   "\"%s\"; choosing the screen driver automatically\n",
+			setting);
 	}
 	for (const BuiltInCandidate<ScreenDriver>& candidate : kDrivers) {
 		if (!candidate.preferred())

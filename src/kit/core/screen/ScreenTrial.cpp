@@ -93,8 +93,7 @@ void BScreenTrial::Revert()
 		for (const auto& [workspace, mode] : fBefore) {
 			std::string reason;
 			if (driver.SetMode(mode, false, &reason) != B_OK)
-				kit::print_warning("the previous mode did not come back: %s\n",
-					reason.c_str());
+				kit::print_warning("the previous mode did not come back: %s\n", reason.c_str());
 		}
 	} else {
 		const int32 active = driver.CurrentWorkspace();

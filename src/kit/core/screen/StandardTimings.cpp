@@ -88,9 +88,8 @@ standard_timing cvt(int32 width, int32 height, double refresh, bool reduced,
 		info->vdisplay, info->vsync_start, info->vsync_end, info->vtotal};
 	// libxcvt holds the positions in 16 bits and lets a larger one wrap; a CVT mode has its
 	// positions in order, so a wrapped one shows as a position before the one it follows.
-	const bool ordered = values[0] <= values[1] && values[1] <= values[2]
-		&& values[2] <= values[3] && values[4] <= values[5] && values[5] <= values[6]
-		&& values[6] <= values[7];
+	const bool ordered = values[0] <= values[1] && values[1] <= values[2] && values[2] <= values[3]
+		&& values[4] <= values[5] && values[5] <= values[6] && values[6] <= values[7];
 	uint32 flags = 0;
 	if ((info->mode_flags & LIBXCVT_MODE_FLAG_HSYNC_POSITIVE) != 0)
 		flags |= B_POSITIVE_HSYNC;
@@ -125,11 +124,10 @@ gtf_result gtf_formula(int32 width, int32 height, double refresh)
 	const double v_lines = std::rint(height);
 
 	// The line period that leaves the minimum time for the vertical sync and back porch.
-	const double h_period_estimate =
-		(1 / refresh - kMinVSyncPlusBackPorchMicroseconds / 1000000) / (v_lines + kMinPorch)
-		* 1000000;
-	const double v_sync_plus_back_porch =
-		std::rint(kMinVSyncPlusBackPorchMicroseconds / h_period_estimate);
+	const double h_period_estimate = (1 / refresh - kMinVSyncPlusBackPorchMicroseconds / 1000000)
+		/ (v_lines + kMinPorch) * 1000000;
+	const double v_sync_plus_back_porch = std::rint(kMinVSyncPlusBackPorchMicroseconds
+		/ h_period_estimate);
 	const double v_total = v_lines + v_sync_plus_back_porch + kMinPorch;
 	const double v_rate_estimate = 1 / h_period_estimate / v_total * 1000000;
 	const double h_period = h_period_estimate / (refresh / v_rate_estimate);
@@ -137,10 +135,11 @@ gtf_result gtf_formula(int32 width, int32 height, double refresh)
 	// The blanking the duty cycle asks for, in whole character cells on both sides.
 	const double duty_cycle = kOffsetCPrime - kGradientMPrime * h_period / 1000;
 	const double h_blank = std::rint(h_pixels * duty_cycle / (100 - duty_cycle)
-		/ (2 * kCellGranularity)) * (2 * kCellGranularity);
+							   / (2 * kCellGranularity))
+		* (2 * kCellGranularity);
 	const double h_total = h_pixels + h_blank;
-	const double h_sync =
-		std::rint(kHSyncPercent / 100 * h_total / kCellGranularity) * kCellGranularity;
+	const double h_sync = std::rint(kHSyncPercent / 100 * h_total / kCellGranularity)
+		* kCellGranularity;
 	const double h_front_porch = h_blank / 2 - h_sync;
 
 	const auto whole = [](double value) {
@@ -178,8 +177,7 @@ standard_timing compute_standard_timing(TimingFormula formula, int32 width, int3
 	return refused("no such formula");
 }
 
-std::string standard_mode_name(TimingFormula formula, int32 width, int32 height,
-	double refresh)
+std::string standard_mode_name(TimingFormula formula, int32 width, int32 height, double refresh)
 {
 	char name[64];
 	if (formula == TimingFormula::kCvtReducedBlanking)

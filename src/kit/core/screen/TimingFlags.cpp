@@ -18,7 +18,8 @@ std::string flag_words(uint32 flags)
 FlagWord flag_word(std::string_view word, bool* positive)
 {
 	const auto is = [&word](std::string_view name) {
-		return word.size() == name.size() && strncasecmp(word.data(), name.data(), name.size()) == 0;
+		return word.size() == name.size()
+			&& strncasecmp(word.data(), name.data(), name.size()) == 0;
 	};
 	if (is("Interlace"))
 		return FlagWord::kInterlace;

@@ -24,14 +24,14 @@ std::string settings_directory()
 // of a settings directory that is about to be written to.
 status_t make_directories(const std::string& directory)
 {
-	for (size_t slash = directory.find('/', 1); ; slash = directory.find('/', slash + 1)) {
+	for (size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
 		const std::string part = directory.substr(0, slash);
 		if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
 			return status_from_errno(errno);
 		if (slash == std::string::npos)
 			break;
 	}
-	struct stat info{};
+	struct stat info {};
 	if (stat(directory.c_str(), &info) != 0)
 		return status_from_errno(errno);
 	return S_ISDIR(info.st_mode) ? B_OK : B_NOT_A_DIRECTORY;
@@ -50,7 +50,7 @@ status_t find_directory(directory_which which, BPath* path, bool createIt, BVolu
 	if (directory.empty())
 		return B_ENTRY_NOT_FOUND;
 
-	struct stat info{};
+	struct stat info {};
 	if (stat(directory.c_str(), &info) != 0) {
 		if (!createIt)
 			return B_ENTRY_NOT_FOUND;

@@ -37,10 +37,13 @@ status_t status_from_xattr_errno(int error)
 {
 	switch (error) {
 		// The name is longer than extended attributes allow.
-		case ERANGE: return B_BAD_VALUE;
+		case ERANGE:
+			return B_BAD_VALUE;
 		// The value is larger than the file system takes.
-		case E2BIG: return B_DEVICE_FULL;
-		default: return status_from_errno(error);
+		case E2BIG:
+			return B_DEVICE_FULL;
+		default:
+			return status_from_errno(error);
 	}
 }
 

@@ -17,7 +17,7 @@ status_t open_regular_file(const char* path, int flags, int* fd, mode_t mode)
 	int opened = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
 	if (opened < 0)
 		return status_from_errno(errno);
-	struct stat info{};
+	struct stat info {};
 	status_t status = B_OK;
 	if (fstat(opened, &info) != 0)
 		status = status_from_errno(errno);

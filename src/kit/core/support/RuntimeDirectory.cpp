@@ -17,7 +17,7 @@ namespace {
 // nobody else can enter: another user could otherwise read or replace them.
 bool is_private_directory(const std::string& path)
 {
-	struct stat info{};
+	struct stat info {};
 	return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid()
 		&& (info.st_mode & 077) == 0;
 }
@@ -48,7 +48,7 @@ std::string find_runtime_directory()
 	std::string directory = fallback_directory(&fallback);
 	if (directory.empty()) {
 		kit::print_warning("%s, and %s is not a private directory of ours; running "
-			"state cannot be kept\n",
+						   "state cannot be kept\n",
 			why.c_str(), fallback.c_str());
 	} else {
 		kit::print_warning("%s; using %s\n", why.c_str(), directory.c_str());

@@ -18,8 +18,8 @@ constexpr std::string_view kVersionLine = "scanwright virtual screen boot modes 
 display_mode vesa_1024x768_75()
 {
 	display_mode mode;
-	mode.timing = {78750, 1024, 1040, 1136, 1312, 768, 769, 772, 800,
-		B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
+	mode.timing = {
+		78750, 1024, 1040, 1136, 1312, 768, 769, 772, 800, B_POSITIVE_HSYNC | B_POSITIVE_VSYNC};
 	mode.space = B_RGB32;
 	mode.virtual_width = 1024;
 	mode.virtual_height = 768;

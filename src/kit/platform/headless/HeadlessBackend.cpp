@@ -40,7 +40,10 @@ SelectionStore& Selections()
 
 class HeadlessSurface : public BackendSurface {
 public:
-	explicit HeadlessSurface(BRect frame) : fFrame(frame) {}
+	explicit HeadlessSurface(BRect frame)
+		: fFrame(frame)
+	{
+	}
 
 	void Show() override { fShown = true; }
 	void Hide() override { fShown = false; }

@@ -15,7 +15,10 @@ namespace {
 
 class FileDescriptor {
 public:
-	explicit FileDescriptor(int fd) : fFd(fd) {}
+	explicit FileDescriptor(int fd)
+		: fFd(fd)
+	{
+	}
 	// Keeps errno, which callers read to report the failure that made them give up.
 	~FileDescriptor()
 	{

@@ -25,8 +25,8 @@ std::optional<int32> workspace_setting()
 	auto [last, error] = std::from_chars(text, end, value);
 	if (error != std::errc() || last != end || value < 1 || value > kMaxWorkspaces) {
 		kit::print_warning("SCANWRIGHT_WORKSPACES must be a whole number from 1 to %d, "
-			"not \"%s\"; the virtual screen keeps its number of workspaces\n", kMaxWorkspaces,
-			text);
+						   "not \"%s\"; the virtual screen keeps its number of workspaces\n",
+			kMaxWorkspaces, text);
 		return std::nullopt;
 	}
 	return value;
@@ -37,7 +37,7 @@ std::string store_directory()
 	const std::string& directory = runtime_directory();
 	if (directory.empty()) {
 		kit::print_warning("without a runtime directory the virtual screen is private "
-			"to this process\n");
+						   "to this process\n");
 	}
 	return directory;
 }
@@ -50,8 +50,7 @@ std::unique_ptr<ScreenDriver> make_virtual_driver()
 }
 
 VirtualScreenDriver::VirtualScreenDriver()
-	:
-	fStore(store_directory(), workspace_setting())
+	: fStore(store_directory(), workspace_setting())
 {
 }
 
@@ -104,9 +103,7 @@ int32 VirtualScreenDriver::CountWorkspaces()
 int32 VirtualScreenDriver::CurrentWorkspace()
 {
 	int32 active = 0;
-	fStore.Read([&](const VirtualScreenState& state) {
-		active = state.active;
-	});
+	fStore.Read([&](const VirtualScreenState& state) { active = state.active; });
 	return active;
 }
 
@@ -134,8 +131,7 @@ status_t VirtualScreenDriver::Read(Snapshot* screen)
 		screen->workspaces.clear();
 		for (size_t i = 0; i < state.modes.size(); i++) {
 			int32 index = static_cast<int32>(i);
-			screen->workspaces.push_back({state.modes[i], boot.ModeFor(index),
-				boot.IsSet(index)});
+			screen->workspaces.push_back({state.modes[i], boot.ModeFor(index), boot.IsSet(index)});
 		}
 		screen->active = state.active;
 		return B_OK;

@@ -33,8 +33,7 @@ public:
 	// With makeDefault the mode is the workspace's boot-time mode at once (a trial asks for it
 	// only when it is kept, through KeepBootMode).
 	status_t SetMode(const display_mode& mode, bool makeDefault, std::string* reason) override;
-	status_t KeepBootMode(int32 workspace, const display_mode& mode,
-		std::string* reason) override;
+	status_t KeepBootMode(int32 workspace, const display_mode& mode, std::string* reason) override;
 	// 1 when the screen cannot be read (the failure is reported on standard error).
 	int32 CountWorkspaces() override;
 	// 0 when the screen cannot be read.

@@ -41,9 +41,8 @@ bool take_lock(FileLock& lock, const std::string& path)
 
 VirtualScreenStore::VirtualScreenStore(std::string runtimeDirectory,
 	std::optional<int32> workspaces)
-	:
-	fRuntimeDirectory(std::move(runtimeDirectory)),
-	fWorkspaces(workspaces)
+	: fRuntimeDirectory(std::move(runtimeDirectory)),
+	  fWorkspaces(workspaces)
 {
 }
 
@@ -153,12 +152,12 @@ status_t VirtualScreenStore::LoadBootModes(BootModes* boot)
 		status = move_aside(damaged, ".damaged", &aside);
 	if (status == B_OK) {
 		kit::print_warning("the virtual screen's boot-time modes in %s are damaged (%s); "
-			"moved to %s, every workspace boots at 1024x768\n", path.c_str(), error.c_str(),
-			aside.c_str());
+						   "moved to %s, every workspace boots at 1024x768\n",
+			path.c_str(), error.c_str(), aside.c_str());
 	} else {
 		kit::print_warning("the virtual screen's boot-time modes in %s are damaged (%s) "
-			"and cannot be moved aside (%s); every workspace boots at 1024x768\n", path.c_str(),
-			error.c_str(), file_failure_text(status));
+						   "and cannot be moved aside (%s); every workspace boots at 1024x768\n",
+			path.c_str(), error.c_str(), file_failure_text(status));
 	}
 	boot->Clear();
 	return B_OK;
@@ -213,7 +212,8 @@ status_t VirtualScreenStore::LoadState(const BootModes& boot, VirtualScreenState
 	}
 
 	kit::print_warning("the virtual screen's state in %s is damaged (%s); starting it "
-		"afresh from the boot-time modes\n", path.c_str(), error.c_str());
+					   "afresh from the boot-time modes\n",
+		path.c_str(), error.c_str());
 	*stored = false;
 	*state = VirtualScreenState::AfterBoot(newCount, boot);
 	return B_OK;

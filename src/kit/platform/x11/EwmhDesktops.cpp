@@ -21,8 +21,7 @@ constexpr long kMaxDesktops = 1024;
 }  // namespace
 
 EwmhDesktops::EwmhDesktops(X11Connection& connection)
-	:
-	fConnection(connection)
+	: fConnection(connection)
 {
 	fConnection.Intern({{"_NET_NUMBER_OF_DESKTOPS", &fNumberOfDesktops},
 		{"_NET_CURRENT_DESKTOP", &fCurrentDesktop}});
@@ -111,8 +110,8 @@ bool EwmhDesktops::ReadCardinal(Atom property, long* value)
 	unsigned long count = 0;
 	unsigned long remaining = 0;
 	unsigned char* data = nullptr;
-	int result = XGetWindowProperty(display, fConnection.Root(), property, 0, 1, False,
-		XA_CARDINAL, &type, &format, &count, &remaining, &data);
+	int result = XGetWindowProperty(display, fConnection.Root(), property, 0, 1, False, XA_CARDINAL,
+		&type, &format, &count, &remaining, &data);
 	bool found = trap.Sync() == B_OK && result == Success && type == XA_CARDINAL && format == 32
 		&& count == 1;
 	if (found)

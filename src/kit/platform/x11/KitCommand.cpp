@@ -16,7 +16,7 @@ namespace {
 
 bool is_executable_file(const std::string& path)
 {
-	struct stat info{};
+	struct stat info {};
 	return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
 		&& access(path.c_str(), X_OK) == 0;
 }
@@ -75,7 +75,8 @@ std::string find_login_command(const char* name, const std::string& programDirec
 	command = find_in(programDirectory, name);
 	if (!command.empty()) {
 		kit::print_warning("the mode kept for login is set by %s, which is not installed "
-			"on PATH: cleaning or moving that build tree stops it from being set at login\n",
+						   "on PATH: cleaning or moving that build tree stops it from being set at "
+						   "login\n",
 			command.c_str());
 	}
 	return command;

@@ -98,17 +98,12 @@ status_t LoginMode::Save(const display_timing& timing, const std::string& comman
 	if (exec.empty())
 		exec = ExecValue(kScreenCommand);
 
-	std::string mode
-		= std::string("# The screen mode that ") + kScreenCommand + " --apply-boot sets.\n"
-		+ kVersionLine + "\n" + kModeKey + format_mode_line(timing) + "\n";
-	std::string entry = std::string("[Desktop Entry]\n")
-		+ "Type=Application\n"
-		+ "Version=1.4\n"
-		+ "Name=Scanwright screen mode\n"
-		+ "Comment=Sets the screen mode kept with Scanwright\n"
-		+ "Exec=" + exec + "\n"
-		+ "Terminal=false\n"
-		+ "NoDisplay=true\n";
+	std::string mode = std::string("# The screen mode that ") + kScreenCommand
+		+ " --apply-boot sets.\n" + kVersionLine + "\n" + kModeKey + format_mode_line(timing)
+		+ "\n";
+	std::string entry = std::string("[Desktop Entry]\n") + "Type=Application\n" + "Version=1.4\n"
+		+ "Name=Scanwright screen mode\n" + "Comment=Sets the screen mode kept with Scanwright\n"
+		+ "Exec=" + exec + "\n" + "Terminal=false\n" + "NoDisplay=true\n";
 
 	std::string why;
 	status = replace_file(fModePath, mode, &why);

@@ -31,10 +31,9 @@ std::unique_ptr<RandRDriver> RandRDriver::Open(std::unique_ptr<X11Connection> co
 }
 
 RandRDriver::RandRDriver(std::unique_ptr<X11Connection> connection)
-	:
-	fConnection(std::move(connection)),
-	fScreen(*fConnection),
-	fDesktops(*fConnection)
+	: fConnection(std::move(connection)),
+	  fScreen(*fConnection),
+	  fDesktops(*fConnection)
 {
 }
 

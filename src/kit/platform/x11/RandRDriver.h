@@ -41,8 +41,7 @@ public:
 	// Releases the guard: the mode on screen stays.
 	void EndTrial() override;
 	// Keeps `mode` for login if the screen shows it (the workspace does not matter).
-	status_t KeepBootMode(int32 workspace, const display_mode& mode,
-		std::string* reason) override;
+	status_t KeepBootMode(int32 workspace, const display_mode& mode, std::string* reason) override;
 	bool OneModeForAllWorkspaces() const override { return true; }
 
 	// Whether a guard watches a trial now.

@@ -47,9 +47,9 @@ bool same_timing(const display_timing& a, const display_timing& b)
 {
 	return a.pixel_clock == b.pixel_clock && a.h_display == b.h_display
 		&& a.h_sync_start == b.h_sync_start && a.h_sync_end == b.h_sync_end
-		&& a.h_total == b.h_total && a.v_display == b.v_display
-		&& a.v_sync_start == b.v_sync_start && a.v_sync_end == b.v_sync_end
-		&& a.v_total == b.v_total && (a.flags & kTimingFlags) == (b.flags & kTimingFlags);
+		&& a.h_total == b.h_total && a.v_display == b.v_display && a.v_sync_start == b.v_sync_start
+		&& a.v_sync_end == b.v_sync_end && a.v_total == b.v_total
+		&& (a.flags & kTimingFlags) == (b.flags & kTimingFlags);
 }
 
 bool same_timing(const XRRModeInfo& info, const display_timing& timing)

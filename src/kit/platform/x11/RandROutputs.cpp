@@ -50,16 +50,16 @@ status_t read_output_reports(X11Connection& connection, std::vector<OutputReport
 	}
 
 	X11ErrorTrap trap(display);
-	std::unique_ptr<XRRScreenResources, FreeResources> resources(
-		XRRGetScreenResourcesCurrent(display, connection.Root()));
+	std::unique_ptr<XRRScreenResources, FreeResources>
+		resources(XRRGetScreenResourcesCurrent(display, connection.Root()));
 	if (resources == nullptr) {
 		*error = "cannot read the screen's outputs";
 		return B_ERROR;
 	}
 	RROutput primary = XRRGetOutputPrimary(display, connection.Root());
 	for (int i = 0; i < resources->noutput; i++) {
-		std::unique_ptr<XRROutputInfo, FreeOutputInfo> info(
-			XRRGetOutputInfo(display, resources.get(), resources->outputs[i]));
+		std::unique_ptr<XRROutputInfo, FreeOutputInfo> info(XRRGetOutputInfo(display,
+			resources.get(), resources->outputs[i]));
 		if (info == nullptr || info->connection != RR_Connected)
 			continue;
 		OutputReport output;
@@ -67,10 +67,9 @@ status_t read_output_reports(X11Connection& connection, std::vector<OutputReport
 		output.primary = resources->outputs[i] == primary;
 		RRMode shown = None;
 		if (info->crtc != None) {
-			std::unique_ptr<XRRCrtcInfo, FreeCrtcInfo> crtc(
-				XRRGetCrtcInfo(display, resources.get(), info->crtc));
-			const XRRModeInfo* mode = crtc != nullptr ? find_mode(*resources, crtc->mode)
-				: nullptr;
+			std::unique_ptr<XRRCrtcInfo, FreeCrtcInfo> crtc(XRRGetCrtcInfo(display, resources.get(),
+				info->crtc));
+			const XRRModeInfo* mode = crtc != nullptr ? find_mode(*resources, crtc->mode) : nullptr;
 			if (mode != nullptr) {
 				output.on = true;
 				output.x = crtc->x;

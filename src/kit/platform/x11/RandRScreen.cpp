@@ -46,7 +46,11 @@ using CrtcInfo = std::unique_ptr<XRRCrtcInfo, FreeCrtcInfo>;
 // state the changes apply to, and no other client sees the steps in between.
 class ServerGrab {
 public:
-	explicit ServerGrab(Display* display) : fDisplay(display) { XGrabServer(fDisplay); }
+	explicit ServerGrab(Display* display)
+		: fDisplay(display)
+	{
+		XGrabServer(fDisplay);
+	}
 	~ServerGrab()
 	{
 		XUngrabServer(fDisplay);
@@ -104,8 +108,8 @@ std::vector<CrtcPlace> read_crtcs(Display* display, const XRRScreenResources& re
 	std::vector<CrtcPlace> places(cookies.size());
 	for (size_t i = 0; i < cookies.size(); i++) {
 		xcb_generic_error_t* error = nullptr;
-		xcb_randr_get_crtc_info_reply_t* reply =
-			xcb_randr_get_crtc_info_reply(connection, cookies[i], &error);
+		xcb_randr_get_crtc_info_reply_t* reply = xcb_randr_get_crtc_info_reply(connection,
+			cookies[i], &error);
 		if (reply != nullptr) {
 			places[i] = {true, reply->x, reply->y, reply->width, reply->height, reply->mode};
 			free(reply);
@@ -127,8 +131,7 @@ struct RandRScreen::Snapshot {
 };
 
 RandRScreen::RandRScreen(X11Connection& connection)
-	:
-	fConnection(connection)
+	: fConnection(connection)
 {
 	Display* display = fConnection.Get();
 	int eventBase = 0;
@@ -154,9 +157,9 @@ RandRScreen::RandRScreen(X11Connection& connection)
 	double mmX = DisplayWidthMM(display, screen);
 	double mmY = DisplayHeightMM(display, screen);
 	fMillimetresPerPixelX = mmX > 0 && pixelsX > 0 ? mmX / pixelsX
-		: kMillimetresPerInch / kFallbackDotsPerInch;
+												   : kMillimetresPerInch / kFallbackDotsPerInch;
 	fMillimetresPerPixelY = mmY > 0 && pixelsY > 0 ? mmY / pixelsY
-		: kMillimetresPerInch / kFallbackDotsPerInch;
+												   : kMillimetresPerInch / kFallbackDotsPerInch;
 }
 
 bool RandRScreen::CanSetModes()
@@ -277,7 +280,7 @@ status_t RandRScreen::Read(Snapshot& state, RROutput only)
 
 	state = Snapshot();
 	state.resources.reset(fHasCurrentResources ? XRRGetScreenResourcesCurrent(display, root)
-		: XRRGetScreenResources(display, root));
+											   : XRRGetScreenResources(display, root));
 	if (state.resources == nullptr)
 		return Fail(B_ERROR, "cannot read the screen's outputs");
 
@@ -353,8 +356,8 @@ RROutput RandRScreen::MeantOutput(const XRRScreenResources& resources, RROutput 
 	std::vector<RROutput> ids;
 	for (size_t i = 0; i < cookies.size(); i++) {
 		xcb_generic_error_t* error = nullptr;
-		xcb_randr_get_output_info_reply_t* reply =
-			xcb_randr_get_output_info_reply(connection, cookies[i], &error);
+		xcb_randr_get_output_info_reply_t* reply = xcb_randr_get_output_info_reply(connection,
+			cookies[i], &error);
 		free(error);
 		if (reply == nullptr)
 			continue;
@@ -376,8 +379,8 @@ RROutput RandRScreen::MeantOutput(const XRRScreenResources& resources, RROutput 
 				return resources.outputs[i];
 			continue;
 		}
-		places.push_back({name, resources.outputs[i] == primary, place->x, place->y,
-			place->width, place->height});
+		places.push_back({name, resources.outputs[i] == primary, place->x, place->y, place->width,
+			place->height});
 		ids.push_back(resources.outputs[i]);
 	}
 	if (!fOutputName.empty())
@@ -438,13 +441,15 @@ status_t RandRScreen::CheckScreenSize(Size size)
 		&maxWidth, &maxHeight);
 	if (trap.Sync() != B_OK || !got)
 		return Fail(B_ERROR, "cannot read the screen's size range: " + trap.Describe());
-	if (size.width < static_cast<unsigned>(minWidth) || size.height < static_cast<unsigned>(minHeight)
+	if (size.width < static_cast<unsigned>(minWidth)
+		|| size.height < static_cast<unsigned>(minHeight)
 		|| size.width > static_cast<unsigned>(maxWidth)
 		|| size.height > static_cast<unsigned>(maxHeight)) {
-		return Fail(B_BAD_VALUE, "a screen of " + std::to_string(size.width) + "x"
-			+ std::to_string(size.height) + " is outside the server's range of "
-			+ std::to_string(minWidth) + "x" + std::to_string(minHeight) + " to "
-			+ std::to_string(maxWidth) + "x" + std::to_string(maxHeight));
+		return Fail(B_BAD_VALUE,
+			"a screen of " + std::to_string(size.width) + "x" + std::to_string(size.height)
+				+ " is outside the server's range of " + std::to_string(minWidth) + "x"
+				+ std::to_string(minHeight) + " to " + std::to_string(maxWidth) + "x"
+				+ std::to_string(maxHeight));
 	}
 	return B_OK;
 }
@@ -471,8 +476,8 @@ status_t RandRScreen::FindOrCreateMode(const Snapshot& state, const display_timi
 		XRRAddOutputMode(display, state.output, resources.modes[i].id);
 		status_t status = trap.Sync();
 		if (status != B_OK)
-			return Fail(status, "the X server refused to add the mode to the output ("
-				+ trap.Name() + ")");
+			return Fail(status,
+				"the X server refused to add the mode to the output (" + trap.Name() + ")");
 		*mode = resources.modes[i].id;
 		return B_OK;
 	}
@@ -485,8 +490,8 @@ status_t RandRScreen::FindOrCreateMode(const Snapshot& state, const display_timi
 	RRMode created = XRRCreateMode(display, fConnection.Root(), &info);
 	status = trap.Sync();
 	if (status != B_OK || created == None)
-		return Fail(status != B_OK ? status : B_ERROR, "the X server refused to create the mode ("
-			+ trap.Name() + ")");
+		return Fail(status != B_OK ? status : B_ERROR,
+			"the X server refused to create the mode (" + trap.Name() + ")");
 	XRRAddOutputMode(display, state.output, created);
 	status = trap.Sync();
 	if (status != B_OK) {
@@ -564,8 +569,8 @@ status_t RandRScreen::CheckShown(const Snapshot& before, const display_timing& t
 // undoes the steps before it.
 status_t RandRScreen::Switch(const Snapshot& state, RRMode mode, Size target)
 {
-	Size grown{std::max(target.width, state.screen.width),
-		std::max(target.height, state.screen.height)};
+	Size grown{
+		std::max(target.width, state.screen.width), std::max(target.height, state.screen.height)};
 	status_t status = B_OK;
 	if (!(grown == state.screen)) {
 		status = SetScreenSize(grown);
@@ -605,8 +610,7 @@ status_t RandRScreen::SetScreenSize(Size size)
 	const std::string size_text = std::to_string(size.width) + "x" + std::to_string(size.height);
 	if (trap.ErrorCode() == BadMatch)
 		return Fail(status, "no free video memory for " + size_text + " (BadMatch)");
-	return Fail(status, "the X server refused a screen of " + size_text + " (" + trap.Name()
-		+ ")");
+	return Fail(status, "the X server refused a screen of " + size_text + " (" + trap.Name() + ")");
 }
 
 status_t RandRScreen::SetCrtcMode(const Snapshot& state, RRMode mode)

@@ -50,9 +50,10 @@ status_t TrialGuard::Start(const std::string& display, const std::string& output
 		return Fail(B_BUSY, "a trial is already guarded");
 	std::string command = find_kit_command(kGuardCommand);
 	if (command.empty()) {
-		return Fail(B_ENTRY_NOT_FOUND, std::string(kGuardCommand)
-			+ " is neither beside the program nor on PATH; without it a mode cannot be tried "
-			"safely");
+		return Fail(B_ENTRY_NOT_FOUND,
+			std::string(kGuardCommand)
+				+ " is neither beside the program nor on PATH; without it a mode cannot be tried "
+				  "safely");
 	}
 
 	std::vector<std::string> arguments = {command, "--display", display, "--output", output,
@@ -157,11 +158,13 @@ void TrialGuard::Watch(int stop)
 	}
 	if (status != B_OK) {
 		kit::print_warning("the screen guard ended during the trial of a new mode, and "
-			"the previous mode could not be put back: %s\n", error.c_str());
+						   "the previous mode could not be put back: %s\n",
+			error.c_str());
 		return;
 	}
 	kit::print_warning("the screen guard ended during the trial of a new mode; the "
-		"previous mode is back (%ux%u)\n", fPrevious.h_display, fPrevious.v_display);
+					   "previous mode is back (%ux%u)\n",
+		fPrevious.h_display, fPrevious.v_display);
 }
 
 void TrialGuard::StopWatching()

@@ -7,8 +7,7 @@
 
 namespace kit {
 
-void
-X11Atoms::Load(Display* display)
+void X11Atoms::Load(Display* display)
 {
 	std::array<std::pair<const char*, Atom*>, 24> table = {{
 		{"WM_PROTOCOLS", &wmProtocols},

@@ -30,7 +30,8 @@ std::unique_ptr<DisplayBackend> X11Backend::Create()
 }
 
 X11Backend::X11Backend(std::string displayName, std::unique_ptr<X11Connection> first)
-	: fDisplayName(std::move(displayName)), fFirst(std::move(first))
+	: fDisplayName(std::move(displayName)),
+	  fFirst(std::move(first))
 {
 }
 

@@ -9,7 +9,10 @@
 namespace kit {
 
 X11Canvas::X11Canvas(Display* display, Window window, int width, int height)
-	: fDisplay(display), fWindow(window), fWidth(width), fHeight(height)
+	: fDisplay(display),
+	  fWindow(window),
+	  fWidth(width),
+	  fHeight(height)
 {
 	const int screen = DefaultScreen(display);
 	fVisual = DefaultVisual(display, screen);
@@ -93,7 +96,7 @@ void X11Canvas::Put(cairo_surface_t* image, BRect dirty)
 {
 	PixelRect pixels;
 	if (!PixelsOf(dirty, std::min(fWidth, cairo_image_surface_get_width(image)),
-		std::min(fHeight, cairo_image_surface_get_height(image)), &pixels))
+			std::min(fHeight, cairo_image_surface_get_height(image)), &pixels))
 		return;
 	const int left = pixels.left;
 	const int top = pixels.top;

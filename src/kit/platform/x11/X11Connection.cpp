@@ -23,8 +23,8 @@ int HandleError(Display* display, XErrorEvent* error)
 		return 0;
 	char text[160] = "";
 	XGetErrorText(display, error->error_code, text, sizeof text);
-	kit::print_warning("X error: %s (request %d.%d, resource 0x%lx)\n", text,
-		error->request_code, error->minor_code, error->resourceid);
+	kit::print_warning("X error: %s (request %d.%d, resource 0x%lx)\n", text, error->request_code,
+		error->minor_code, error->resourceid);
 	return 0;
 }
 
@@ -70,9 +70,8 @@ std::unique_ptr<X11Connection> X11Connection::Open(const char* name, std::string
 }
 
 X11Connection::X11Connection(Display* display)
-	:
-	fDisplay(display),
-	fName(DisplayString(display))
+	: fDisplay(display),
+	  fName(DisplayString(display))
 {
 }
 

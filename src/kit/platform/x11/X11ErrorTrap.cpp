@@ -47,9 +47,8 @@ void sync_unless_answered(Display* display)
 }  // namespace
 
 X11ErrorTrap::X11ErrorTrap(Display* display)
-	:
-	fDisplay(display),
-	fOuter(tInnermostTrap)
+	: fDisplay(display),
+	  fOuter(tInnermostTrap)
 {
 	XLockDisplay(display);
 	fFirstRequest = NextRequest(display);

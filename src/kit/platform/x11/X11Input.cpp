@@ -62,15 +62,24 @@ uint32 CodePoint(KeySym keysym)
 	if (keysym >= XK_KP_0 && keysym <= XK_KP_9)
 		return '0' + static_cast<uint32>(keysym - XK_KP_0);
 	switch (keysym) {
-		case XK_KP_Space: return ' ';
-		case XK_KP_Decimal: return '.';
-		case XK_KP_Separator: return ',';
-		case XK_KP_Add: return '+';
-		case XK_KP_Subtract: return '-';
-		case XK_KP_Multiply: return '*';
-		case XK_KP_Divide: return '/';
-		case XK_KP_Equal: return '=';
-		default: break;
+		case XK_KP_Space:
+			return ' ';
+		case XK_KP_Decimal:
+			return '.';
+		case XK_KP_Separator:
+			return ',';
+		case XK_KP_Add:
+			return '+';
+		case XK_KP_Subtract:
+			return '-';
+		case XK_KP_Multiply:
+			return '*';
+		case XK_KP_Divide:
+			return '/';
+		case XK_KP_Equal:
+			return '=';
+		default:
+			break;
 	}
 	if ((keysym >= 0x20 && keysym <= 0x7e) || (keysym >= 0xa0 && keysym <= 0xff))
 		return static_cast<uint32>(keysym);
@@ -106,10 +115,14 @@ std::string Utf8(uint32 code)
 uint32 KitButton(unsigned int button)
 {
 	switch (button) {
-		case Button1: return B_PRIMARY_MOUSE_BUTTON;
-		case Button2: return B_TERTIARY_MOUSE_BUTTON;
-		case Button3: return B_SECONDARY_MOUSE_BUTTON;
-		default: return 0;
+		case Button1:
+			return B_PRIMARY_MOUSE_BUTTON;
+		case Button2:
+			return B_TERTIARY_MOUSE_BUTTON;
+		case Button3:
+			return B_SECONDARY_MOUSE_BUTTON;
+		default:
+			return 0;
 	}
 }
 
@@ -131,7 +144,8 @@ constexpr unsigned int kWheelTowards = 5;
 
 }  // namespace
 
-X11Input::X11Input(Display* display) : fDisplay(display)
+X11Input::X11Input(Display* display)
+	: fDisplay(display)
 {
 }
 

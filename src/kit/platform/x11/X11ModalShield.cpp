@@ -57,7 +57,9 @@ Time EventTime(const X11Atoms& atoms, const XEvent& event)
 
 X11ModalShield::X11ModalShield(X11Connection& connection, Window window,
 	std::shared_ptr<X11WindowList> topLevels)
-	: fConnection(connection), fWindow(window), fTopLevels(std::move(topLevels))
+	: fConnection(connection),
+	  fWindow(window),
+	  fTopLevels(std::move(topLevels))
 {
 }
 
@@ -122,8 +124,7 @@ Time X11ModalShield::ServerTime()
 	return event.xproperty.time;
 }
 
-bool held_back_by_modal(const X11WindowList& topLevels, const X11Atoms& atoms,
-	const XEvent& event)
+bool held_back_by_modal(const X11WindowList& topLevels, const X11Atoms& atoms, const XEvent& event)
 {
 	const Time time = EventTime(atoms, event);
 	return time != CurrentTime && topLevels.HeldBack(time);

@@ -47,7 +47,6 @@ private:
 
 // Whether `event` is a person's input (or a close request) that a modal window held back:
 // it came no later than the moment the last one went.
-bool held_back_by_modal(const X11WindowList& topLevels, const X11Atoms& atoms,
-	const XEvent& event);
+bool held_back_by_modal(const X11WindowList& topLevels, const X11Atoms& atoms, const XEvent& event);
 
 }  // namespace kit

@@ -35,7 +35,8 @@ bool ReadExtents(X11Connection& connection, Window window, FrameExtents* extents
 	unsigned long after = 0;
 	unsigned char* data = nullptr;
 	if (XGetWindowProperty(connection.Get(), window, connection.Atoms().netFrameExtents, 0, 4,
-			False, XA_CARDINAL, &type, &format, &count, &after, &data) != Success)
+			False, XA_CARDINAL, &type, &format, &count, &after, &data)
+		!= Success)
 		return false;
 	const bool found = type == XA_CARDINAL && format == 32 && count == 4;
 	if (found) {
@@ -63,8 +64,8 @@ FrameExtents frame_extents(X11Connection& connection, Window window)
 	request.xclient.window = window;
 	request.xclient.message_type = connection.Atoms().netRequestFrameExtents;
 	request.xclient.format = 32;
-	XSendEvent(display, connection.Root(), False,
-		SubstructureRedirectMask | SubstructureNotifyMask, &request);
+	XSendEvent(display, connection.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+		&request);
 	XFlush(display);
 
 	ExtentsChange change{window, connection.Atoms().netFrameExtents};

@@ -8,7 +8,9 @@
 
 namespace kit {
 
-X11PopUp::X11PopUp(X11Window& owner, BRect frame) : fOwner(owner), fFrame(frame)
+X11PopUp::X11PopUp(X11Window& owner, BRect frame)
+	: fOwner(owner),
+	  fFrame(frame)
 {
 	X11Connection& connection = fOwner.Connection();
 	Display* display = connection.Get();

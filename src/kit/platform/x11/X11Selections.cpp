@@ -51,7 +51,8 @@ std::string Utf8FromLatin1(const unsigned char* data, unsigned long count)
 }  // namespace
 
 X11Selections::X11Selections(X11Connection& connection, Window window)
-	: fConnection(connection), fWindow(window)
+	: fConnection(connection),
+	  fWindow(window)
 {
 }
 
@@ -153,7 +154,7 @@ void X11Selections::Answer(const XSelectionRequestEvent& request)
 	// The whole text goes in one property: a request too large for the server is refused
 	// rather than cut short.
 	size_t limit = XExtendedMaxRequestSize(display) > 0 ? XExtendedMaxRequestSize(display)
-		: XMaxRequestSize(display);
+														: XMaxRequestSize(display);
 	limit = limit * 4 - 1024;
 
 	// The requestor may have gone by now; its window's errors are expected here.
@@ -167,7 +168,7 @@ void X11Selections::Answer(const XSelectionRequestEvent& request)
 			reply.xselection.property = property;
 		} else if (request.target == atoms.utf8String || request.target == XA_STRING) {
 			std::string data = request.target == XA_STRING ? Latin1FromUtf8(slot->text)
-				: slot->text;
+														   : slot->text;
 			if (data.size() <= limit) {
 				XChangeProperty(display, request.requestor, property, request.target, 8,
 					PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()),
@@ -216,7 +217,8 @@ void X11Selections::Receive(const XSelectionEvent& notify, BackendEventSink& sin
 	// it only when it was read whole.
 	const long words = static_cast<long>(kMaxPastedText / 4 + 1);
 	if (XGetWindowProperty(display, fWindow, notify.property, 0, words, True, AnyPropertyType,
-			&type, &format, &count, &remaining, &data) == Success
+			&type, &format, &count, &remaining, &data)
+			== Success
 		&& trap.Sync() == B_OK) {
 		read = remaining == 0;
 		if (format == 8)
@@ -260,8 +262,9 @@ void X11Selections::ReceiveChunk(const XPropertyEvent& change, BackendEventSink&
 	X11ErrorTrap trap(display);
 	if (slot->transfer == Transfer::kDraining) {
 		// Zero bytes read from the chunk tell its size; deleting it asks for the next one.
-		if (XGetWindowProperty(display, fWindow, change.atom, 0, 0, False, AnyPropertyType,
-				&type, &format, &count, &remaining, &data) == Success
+		if (XGetWindowProperty(display, fWindow, change.atom, 0, 0, False, AnyPropertyType, &type,
+				&format, &count, &remaining, &data)
+				== Success
 			&& trap.Sync() == B_OK && remaining == 0)
 			slot->transfer = Transfer::kNone;
 		if (data != nullptr)
@@ -273,8 +276,9 @@ void X11Selections::ReceiveChunk(const XPropertyEvent& change, BackendEventSink&
 
 	const size_t room = kMaxPastedText - slot->received.size();
 	const long words = static_cast<long>(room / 4 + 1);
-	bool fine = XGetWindowProperty(display, fWindow, change.atom, 0, words, True,
-		AnyPropertyType, &type, &format, &count, &remaining, &data) == Success
+	bool fine = XGetWindowProperty(display, fWindow, change.atom, 0, words, True, AnyPropertyType,
+					&type, &format, &count, &remaining, &data)
+			== Success
 		&& trap.Sync() == B_OK && format == 8;
 	const bool last = fine && count == 0 && remaining == 0;
 	if (fine && count <= room && remaining == 0) {

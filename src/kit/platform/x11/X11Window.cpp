@@ -22,8 +22,8 @@ namespace kit {
 namespace {
 
 constexpr long kContentEvents = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask
-	| ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask
-	| FocusChangeMask | StructureNotifyMask | PropertyChangeMask;
+	| ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask
+	| StructureNotifyMask | PropertyChangeMask;
 
 // _MOTIF_WM_HINTS: which of the window manager's functions the window offers.
 constexpr long kMotifHintsFunctions = 1;
@@ -98,18 +98,17 @@ void SetTitleProperties(X11Connection& connection, Window window, const std::str
 
 X11Window::X11Window(std::shared_ptr<X11WindowList> topLevels,
 	std::unique_ptr<X11Connection> connection, const WindowParams& params, BackendEventSink& sink)
-	:
-	fTopLevels(std::move(topLevels)),
-	fSink(sink),
-	fConnection(std::move(connection)),
-	fKind(params.kind),
-	fFlags(params.flags),
-	fFrame(PixelFrame(params.frame)),
-	fWindow(CreateContentWindow(*fConnection, fFrame)),
-	fCanvas(std::make_unique<X11Canvas>(fConnection->Get(), fWindow,
-		static_cast<int>(fFrame.Width() + 1), static_cast<int>(fFrame.Height() + 1))),
-	fInput(fConnection->Get()),
-	fSelections(*fConnection, fWindow)
+	: fTopLevels(std::move(topLevels)),
+	  fSink(sink),
+	  fConnection(std::move(connection)),
+	  fKind(params.kind),
+	  fFlags(params.flags),
+	  fFrame(PixelFrame(params.frame)),
+	  fWindow(CreateContentWindow(*fConnection, fFrame)),
+	  fCanvas(std::make_unique<X11Canvas>(fConnection->Get(), fWindow,
+		  static_cast<int>(fFrame.Width() + 1), static_cast<int>(fFrame.Height() + 1))),
+	  fInput(fConnection->Get()),
+	  fSelections(*fConnection, fWindow)
 {
 	SetProperties(params);
 	if (params.holdsOthersBack)
@@ -153,8 +152,8 @@ void X11Window::SetProperties(const WindowParams& params)
 
 	Atom protocols[] = {atoms.wmDeleteWindow};
 	XSetWMProtocols(display, fWindow, protocols, 1);
-	SetIdentity(fWindow, fKind == WindowKind::Modal ? atoms.netWmWindowTypeDialog
-		: atoms.netWmWindowTypeNormal);
+	SetIdentity(fWindow,
+		fKind == WindowKind::Modal ? atoms.netWmWindowTypeDialog : atoms.netWmWindowTypeNormal);
 
 	long functions = kMotifFunctionMove;
 	if (Closable())
@@ -162,8 +161,8 @@ void X11Window::SetProperties(const WindowParams& params)
 	if (fKind == WindowKind::Normal && (fFlags & B_NOT_MINIMIZABLE) == 0)
 		functions |= kMotifFunctionMinimize;
 	long motif[5] = {kMotifHintsFunctions, functions, 0, 0, 0};
-	XChangeProperty(display, fWindow, atoms.motifWmHints, atoms.motifWmHints, 32,
-		PropModeReplace, reinterpret_cast<unsigned char*>(motif), 5);
+	XChangeProperty(display, fWindow, atoms.motifWmHints, atoms.motifWmHints, 32, PropModeReplace,
+		reinterpret_cast<unsigned char*>(motif), 5);
 
 	if (fKind == WindowKind::Modal) {
 		long state[] = {static_cast<long>(atoms.netWmStateModal)};
@@ -354,15 +353,14 @@ bool X11Window::PopUpShown(X11PopUp* popUp)
 			ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask
 				| LeaveWindowMask,
 			GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
-		int keyboard = pointer == GrabSuccess
-			? XGrabKeyboard(display, popUp->Handle(), False, GrabModeAsync, GrabModeAsync,
-				CurrentTime)
-			: pointer;
+		int keyboard = pointer == GrabSuccess ? XGrabKeyboard(display, popUp->Handle(), False,
+						   GrabModeAsync, GrabModeAsync, CurrentTime)
+											  : pointer;
 		grabbed = pointer == GrabSuccess && keyboard == GrabSuccess;
 		if (!grabbed && pointer == GrabSuccess)
 			XUngrabPointer(display, CurrentTime);
-		if (pointer == GrabNotViewable || keyboard == GrabNotViewable
-			|| pointer == GrabInvalidTime || keyboard == GrabInvalidTime)
+		if (pointer == GrabNotViewable || keyboard == GrabNotViewable || pointer == GrabInvalidTime
+			|| keyboard == GrabInvalidTime)
 			break;
 	}
 	// A menu that cannot hold the pointer would miss the click that closes it.
@@ -453,8 +451,8 @@ void X11Window::HandleExpose(const XEvent& event)
 {
 	const XExposeEvent& expose = event.xexpose;
 	if (BackendSurface* surface = SurfaceFor(expose.window)) {
-		fSink.ExposeEvent(*surface, BRect(expose.x, expose.y, expose.x + expose.width - 1,
-			expose.y + expose.height - 1));
+		fSink.ExposeEvent(*surface,
+			BRect(expose.x, expose.y, expose.x + expose.width - 1, expose.y + expose.height - 1));
 	}
 }
 

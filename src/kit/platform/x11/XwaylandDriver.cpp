@@ -5,10 +5,9 @@
 namespace kit {
 
 XwaylandDriver::XwaylandDriver(std::unique_ptr<X11Connection> connection)
-	:
-	fConnection(std::move(connection)),
-	fScreen(*fConnection),
-	fDesktops(*fConnection)
+	: fConnection(std::move(connection)),
+	  fScreen(*fConnection),
+	  fDesktops(*fConnection)
 {
 }
 

@@ -16,7 +16,8 @@ namespace kit {
 
 class XwaylandDriver final : public ScreenDriver {
 public:
-	static constexpr char kRefusal[] = "this is a Wayland session: the compositor sets the "
+	static constexpr char kRefusal[] =
+		"this is a Wayland session: the compositor sets the "
 		"screen's modes, and no Wayland interface takes exact timings";
 
 	explicit XwaylandDriver(std::unique_ptr<X11Connection> connection);

@@ -63,16 +63,16 @@ void read_outputs(Display* display, Window root, XServerSignals* signals)
 	if (!XRRQueryExtension(display, &eventBase, &errorBase)
 		|| !XRRQueryVersion(display, &major, &minor) || (major == 1 && minor < 2))
 		return;
-	std::unique_ptr<XRRScreenResources, FreeResources> resources(
-		XRRGetScreenResourcesCurrent(display, root));
+	std::unique_ptr<XRRScreenResources, FreeResources>
+		resources(XRRGetScreenResourcesCurrent(display, root));
 	if (resources == nullptr)
 		return;
 	// Only Xwayland has made this atom unless some client asked for it; not making it here keeps
 	// the server's atoms as they were on every other server.
 	Atom emulation = XInternAtom(display, kEmulationProperty, True);
 	for (int i = 0; i < resources->noutput; i++) {
-		std::unique_ptr<XRROutputInfo, FreeOutputInfo> info(
-			XRRGetOutputInfo(display, resources.get(), resources->outputs[i]));
+		std::unique_ptr<XRROutputInfo, FreeOutputInfo> info(XRRGetOutputInfo(display,
+			resources.get(), resources->outputs[i]));
 		if (info != nullptr)
 			signals->outputNames.emplace_back(info->name, static_cast<size_t>(info->nameLen));
 		if (emulation != None && output_emulates(display, resources->outputs[i], emulation))

@@ -39,7 +39,8 @@ struct Options {
 int usage(const char* problem)
 {
 	fprintf(stderr, "%s: %s\n", kName, problem);
-	fprintf(stderr, "usage: %s --display NAME [--output NAME] --limit-ms MS "
+	fprintf(stderr,
+		"usage: %s --display NAME [--output NAME] --limit-ms MS "
 		"--mode \"MODE LINE\" (started by the screen driver, with its line on descriptor %d)\n",
 		kName, kit::TrialGuard::kLineFd);
 	return 2;
@@ -205,8 +206,8 @@ int main(int argc, char** argv)
 	if (ending == Ending::Released)
 		return 0;
 
-	std::unique_ptr<kit::X11Connection> connection
-		= kit::X11Connection::Open(options.display.c_str(), &error);
+	std::unique_ptr<kit::X11Connection> connection =
+		kit::X11Connection::Open(options.display.c_str(), &error);
 	status_t status = B_ERROR;
 	if (connection != nullptr) {
 		kit::RandRScreen screen(*connection);

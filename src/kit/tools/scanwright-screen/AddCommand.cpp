@@ -41,8 +41,8 @@ int add_mode(const Arguments& arguments)
 		return usage_error("this mode line cannot be added: " + line.refusal);
 	const display_timing& timing = line.timing;
 	// The window's fields show no larger mode, so none could be chosen from its menu whole.
-	for (const auto& [value, name] : {std::pair<uint16, const char*>{timing.h_display, "width"},
-			{timing.v_display, "height"}}) {
+	for (const auto& [value, name] :
+		{std::pair<uint16, const char*>{timing.h_display, "width"}, {timing.v_display, "height"}}) {
 		if (value > kMaxResolution) {
 			return failure("this mode cannot be added: its " + std::string(name) + " of "
 				+ std::to_string(value) + " is beyond the window's "

@@ -8,8 +8,8 @@
 
 std::string format_mode_line(const display_mode& mode)
 {
-	const std::string name
-		= std::to_string(mode.timing.h_display) + "x" + std::to_string(mode.timing.v_display);
+	const std::string name = std::to_string(mode.timing.h_display) + "x"
+		+ std::to_string(mode.timing.v_display);
 	return kit::format_mode_line(kit::mode_line_numbers_of(mode.timing), {.name = name});
 }
 

@@ -40,13 +40,12 @@ struct Request {
 };
 
 // W H and, when `rateRequired` or given, RATE; a usage error's text in `error` otherwise.
-std::optional<Request> parse_request(const Arguments& words, bool rateRequired,
-	std::string* error)
+std::optional<Request> parse_request(const Arguments& words, bool rateRequired, std::string* error)
 {
 	const size_t least = rateRequired ? 3 : 2;
 	if (words.size() < least || words.size() > 3) {
 		*error = rateRequired ? "gtf takes a width, a height and a refresh rate"
-			: "cvt takes a width, a height and optionally a refresh rate";
+							  : "cvt takes a width, a height and optionally a refresh rate";
 		return std::nullopt;
 	}
 	Request request;
@@ -89,7 +88,7 @@ int print_cvt(const Arguments& arguments)
 	if (!request)
 		return usage_error(error);
 	const kit::TimingFormula formula = reduced ? kit::TimingFormula::kCvtReducedBlanking
-		: kit::TimingFormula::kCvt;
+											   : kit::TimingFormula::kCvt;
 	const kit::standard_timing result = kit::compute_standard_timing(formula, request->width,
 		request->height, request->rate);
 	if (result.status != B_OK)
@@ -101,8 +100,8 @@ int print_cvt(const Arguments& arguments)
 	const std::string name = kit::standard_mode_name(formula, nameWidth, t.v_display,
 		request->rate);
 	printf("Modeline \"%s\"  %6.2f  %u %u %u %u  %u %u %u %u %s %s\n", name.c_str(),
-		t.pixel_clock / 1000.0, t.h_display, t.h_sync_start, t.h_sync_end, t.h_total,
-		t.v_display, t.v_sync_start, t.v_sync_end, t.v_total,
+		t.pixel_clock / 1000.0, t.h_display, t.h_sync_start, t.h_sync_end, t.h_total, t.v_display,
+		t.v_sync_start, t.v_sync_end, t.v_total,
 		(t.flags & B_POSITIVE_HSYNC) != 0 ? "+hsync" : "-hsync",
 		(t.flags & B_POSITIVE_VSYNC) != 0 ? "+vsync" : "-vsync");
 	return 0;
@@ -124,8 +123,8 @@ int print_gtf(const Arguments& arguments)
 	const std::string name = kit::standard_mode_name(kit::TimingFormula::kGtf, t.h_display,
 		t.v_display, request->rate);
 	printf("  Modeline \"%s\"  %.2f  %u %u %u %u  %u %u %u %u  %s %s\n", name.c_str(),
-		t.pixel_clock / 1000.0, t.h_display, t.h_sync_start, t.h_sync_end, t.h_total,
-		t.v_display, t.v_sync_start, t.v_sync_end, t.v_total,
+		t.pixel_clock / 1000.0, t.h_display, t.h_sync_start, t.h_sync_end, t.h_total, t.v_display,
+		t.v_sync_start, t.v_sync_end, t.v_total,
 		(t.flags & B_POSITIVE_HSYNC) != 0 ? "+HSync" : "-HSync",
 		(t.flags & B_POSITIVE_VSYNC) != 0 ? "+Vsync" : "-Vsync");
 	return 0;

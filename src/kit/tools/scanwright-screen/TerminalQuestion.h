@@ -4,11 +4,11 @@
 #pragma once
 
 enum class AnswerKind {
-	kKeep,     // "y" (or "yes", in any case) and Enter
-	kRevert,   // any other line
+	kKeep,  // "y" (or "yes", in any case) and Enter
+	kRevert,  // any other line
 	kTimeout,  // no line before the count reached 0
-	kClosed,   // the terminal went away (hung up, end of input)
-	kSignal,   // an ending signal arrived meanwhile
+	kClosed,  // the terminal went away (hung up, end of input)
+	kSignal,  // an ending signal arrived meanwhile
 };
 
 struct Answer {

@@ -125,7 +125,7 @@ int try_mode(const Arguments& arguments)
 		terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
 		if (terminal < 0)
 			return usage_error("there is no terminal to ask on whether to keep the mode; "
-				"--yes keeps it without asking");
+							   "--yes keeps it without asking");
 	}
 
 	kit::ScreenDriver& driver = kit::screen_driver();
@@ -177,7 +177,7 @@ int try_mode(const Arguments& arguments)
 	if (answer.kind == AnswerKind::kSignal)
 		end_by(answer.signal);
 	return failure(answer.kind == AnswerKind::kTimeout
-		? "no answer in time: the previous mode is back"
-		: answer.kind == AnswerKind::kClosed ? "the terminal closed: the previous mode is back"
-		: "not kept: the previous mode is back");
+			? "no answer in time: the previous mode is back"
+			: answer.kind == AnswerKind::kClosed ? "the terminal closed: the previous mode is back"
+												 : "not kept: the previous mode is back");
 }

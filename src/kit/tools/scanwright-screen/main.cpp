@@ -49,8 +49,7 @@ int print_outputs()
 	std::vector<kit::OutputReport> outputs;
 	std::string error;
 	std::unique_ptr<kit::X11Connection> connection = kit::X11Connection::Open(nullptr, &error);
-	if (connection == nullptr
-		|| kit::read_output_reports(*connection, &outputs, &error) != B_OK) {
+	if (connection == nullptr || kit::read_output_reports(*connection, &outputs, &error) != B_OK) {
 		fprintf(stderr, "scanwright-screen: %s\n", error.c_str());
 		return kExitFailure;
 	}
@@ -151,8 +150,8 @@ int forget_login_mode()
 				fprintf(stderr, "scanwright-screen: cannot change the virtual screen\n");
 				return kExitFailure;
 			}
-			printf("removed the boot-time modes of %d workspace%s of the virtual screen\n",
-				kept, kept == 1 ? "" : "s");
+			printf("removed the boot-time modes of %d workspace%s of the virtual screen\n", kept,
+				kept == 1 ? "" : "s");
 			removedAny = true;
 		}
 	}
@@ -171,7 +170,8 @@ int apply_boot_mode()
 		return kExitFailure;
 	}
 	if (strcmp(kit::screen_driver().Name(), "randr") != 0) {
-		fprintf(stderr, "scanwright-screen: the X server on $DISPLAY cannot set modes; the kept "
+		fprintf(stderr,
+			"scanwright-screen: the X server on $DISPLAY cannot set modes; the kept "
 			"mode was not set\n");
 		return kExitFailure;
 	}
@@ -221,48 +221,56 @@ constexpr Command kCommands[] = {
 		"--output NAME tries it on that output of the real X screen (else the\n"
 		"primary); --seconds N asks for N seconds (1 to 20); --keep-for-login\n"
 		"also keeps it for the next login when kept; --yes keeps it without\n"
-		"asking, the only way without a terminal", try_mode},
+		"asking, the only way without a terminal",
+		try_mode},
 	{"cvt", "W H [RATE] [--reduced]",
 		"print the VESA CVT mode line for W x H at RATE Hz (60 when not given),\n"
-		"with reduced blanking for --reduced, as the cvt command prints it", print_cvt},
+		"with reduced blanking for --reduced, as the cvt command prints it",
+		print_cvt},
 	{"gtf", "W H RATE", "print the VESA GTF mode line, as the gtf command prints it", print_gtf},
 	{"add", "MODELINE...",
 		"append the mode to the mode list file as the window's Save does, so that\n"
-		"its Video Mode menu offers it", add_mode},
-	{"forget-login-mode", "", "remove the mode kept for login and its autostart entry (and\n"
+		"its Video Mode menu offers it",
+		add_mode},
+	{"forget-login-mode", "",
+		"remove the mode kept for login and its autostart entry (and\n"
 		"the virtual screen's boot-time modes), saying what went",
 		without_arguments<forget_login_mode>},
-	{"--reset", "", "put every workspace of the virtual screen back to its boot-time mode and\n"
+	{"--reset", "",
+		"put every workspace of the virtual screen back to its boot-time mode and\n"
 		"make workspace 0 active, as a reboot does; then print the screen",
 		without_arguments<reset_screen>},
-	{"--apply-boot", "", "set the X screen to the mode kept with \"Keep across reboots\"\n"
-		"(the autostart entry runs this at login)", without_arguments<apply_boot_mode>},
+	{"--apply-boot", "",
+		"set the X screen to the mode kept with \"Keep across reboots\"\n"
+		"(the autostart entry runs this at login)",
+		without_arguments<apply_boot_mode>},
 	{"--help", "", "print this help", without_arguments<print_help>},
 };
 
 int print_help()
 {
 	printf("Usage: scanwright-screen [--virtual | --randr] [COMMAND [ARGUMENT...]]\n"
-		"With no command, prints the screen Scanwright would use. On the real X screen: every\n"
-		"connected output, its place, whether it is primary, its current mode as an X11 mode\n"
-		"line with the line and frame rates, and the modes it offers, marked \"current\" and\n"
-		"\"preferred\". On the virtual screen: for each workspace its current and its\n"
-		"boot-time mode, with the rates and the colour space; the active workspace is marked\n"
-		"\"(active)\", a boot-time mode never made with \"Keep across reboots\" \"built-in\".\n\n"
-		"  --virtual, --randr\n"
-		"      choose the screen, as SCANWRIGHT_SCREEN does\n");
+		   "With no command, prints the screen Scanwright would use. On the real X screen: every\n"
+		   "connected output, its place, whether it is primary, its current mode as an X11 mode\n"
+		   "line with the line and frame rates, and the modes it offers, marked \"current\" and\n"
+		   "\"preferred\". On the virtual screen: for each workspace its current and its\n"
+		   "boot-time mode, with the rates and the colour space; the active workspace is marked\n"
+		   "\"(active)\", a boot-time mode never made with \"Keep across reboots\" "
+		   "\"built-in\".\n\n"
+		   "  --virtual, --randr\n"
+		   "      choose the screen, as SCANWRIGHT_SCREEN does\n");
 	// Each command with its arguments on a line of its own, its help text indented below.
 	for (const Command& command : kCommands) {
 		std::string help = command.help;
 		for (size_t newline = help.find('\n'); newline != std::string::npos;
-				newline = help.find('\n', newline + 1))
+			 newline = help.find('\n', newline + 1))
 			help.insert(newline + 1, "      ");
 		printf("  %s%s%s\n      %s\n", command.name, *command.synopsis != '\0' ? " " : "",
 			command.synopsis, help.c_str());
 	}
 	printf("\nExit status: 0 on success; 1 when the screen refused the mode or could not be\n"
-		"read, a tried mode was not kept, or the mode list file refused the mode; 2 for a\n"
-		"usage error. The reason is on standard error.\n");
+		   "read, a tried mode was not kept, or the mode list file refused the mode; 2 for a\n"
+		   "usage error. The reason is on standard error.\n");
 	return 0;
 }
 

@@ -125,28 +125,19 @@ TEST_P(X11KeyTest, KeyArrivesAsTheKitNamesIt)
 	EXPECT_GT(Int(keys[0].message, "key"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, X11KeyTest, ::testing::Values(
-	KeyCase{"a", 'a', "a", 0},
-	KeyCase{"shift+a", 'A', "A", B_SHIFT_KEY},
-	KeyCase{"ctrl+a", 'a', "a", B_CONTROL_KEY},
-	KeyCase{"alt+c", 'c', "c", B_COMMAND_KEY},
-	KeyCase{"ctrl+shift+v", 'V', "V", B_CONTROL_KEY | B_SHIFT_KEY},
-	KeyCase{"minus", '-', "-", 0},
-	KeyCase{"space", ' ', " ", 0},
-	KeyCase{"Return", B_RETURN, "\n", 0},
-	KeyCase{"KP_Enter", B_ENTER, "\n", 0},
-	KeyCase{"Tab", B_TAB, "\t", 0},
-	KeyCase{"shift+Tab", B_TAB, "\t", B_SHIFT_KEY},
-	KeyCase{"BackSpace", B_BACKSPACE, "\b", 0},
-	KeyCase{"Delete", B_DELETE, "\x7f", 0},
-	KeyCase{"Escape", B_ESCAPE, "\x1b", 0},
-	KeyCase{"Left", B_LEFT_ARROW, "\x1c", 0},
-	KeyCase{"shift+Right", B_RIGHT_ARROW, "\x1d", B_SHIFT_KEY},
-	KeyCase{"Up", B_UP_ARROW, "\x1e", 0},
-	KeyCase{"Down", B_DOWN_ARROW, "\x1f", 0},
-	KeyCase{"Home", B_HOME, "\x01", 0},
-	KeyCase{"End", B_END, "\x04", 0},
-	KeyCase{"F5", B_FUNCTION_KEY, "\x10", 0}));
+INSTANTIATE_TEST_SUITE_P(Keys, X11KeyTest,
+	::testing::Values(KeyCase{"a", 'a', "a", 0}, KeyCase{"shift+a", 'A', "A", B_SHIFT_KEY},
+		KeyCase{"ctrl+a", 'a', "a", B_CONTROL_KEY}, KeyCase{"alt+c", 'c', "c", B_COMMAND_KEY},
+		KeyCase{"ctrl+shift+v", 'V', "V", B_CONTROL_KEY | B_SHIFT_KEY},
+		KeyCase{"minus", '-', "-", 0}, KeyCase{"space", ' ', " ", 0},
+		KeyCase{"Return", B_RETURN, "\n", 0}, KeyCase{"KP_Enter", B_ENTER, "\n", 0},
+		KeyCase{"Tab", B_TAB, "\t", 0}, KeyCase{"shift+Tab", B_TAB, "\t", B_SHIFT_KEY},
+		KeyCase{"BackSpace", B_BACKSPACE, "\b", 0}, KeyCase{"Delete", B_DELETE, "\x7f", 0},
+		KeyCase{"Escape", B_ESCAPE, "\x1b", 0}, KeyCase{"Left", B_LEFT_ARROW, "\x1c", 0},
+		KeyCase{"shift+Right", B_RIGHT_ARROW, "\x1d", B_SHIFT_KEY},
+		KeyCase{"Up", B_UP_ARROW, "\x1e", 0}, KeyCase{"Down", B_DOWN_ARROW, "\x1f", 0},
+		KeyCase{"Home", B_HOME, "\x01", 0}, KeyCase{"End", B_END, "\x04", 0},
+		KeyCase{"F5", B_FUNCTION_KEY, "\x10", 0}));
 
 // Which function key it was comes in "key": Shift+F10 and the Menu key open a context menu.
 TEST_F(X11InputTest, FunctionKeysSayWhichTheyAre)

@@ -77,12 +77,11 @@ TEST_F(X11WindowManagerTest, FramedWindowKeepsItsContentWhereTheKitPutIt)
 	// Framing may have reported passing places; from the kit's move on, none but its own.
 	sink.Clear();
 	window->MoveTo(BPoint(300, 200));
-	EXPECT_TRUE(PumpUntil(*window, [&] {
-		return client->Frame(handle) == BRect(300, 200, 700, 425);
-	}));
+	EXPECT_TRUE(PumpUntil(*window,
+		[&] { return client->Frame(handle) == BRect(300, 200, 700, 425); }));
 	EXPECT_EQ(window->Frame(), BRect(300, 200, 700, 425));
-	EXPECT_TRUE(sink.Of(SinkEvent::Moved).empty() ||
-		sink.Of(SinkEvent::Moved).back().point == BPoint(300, 200));
+	EXPECT_TRUE(sink.Of(SinkEvent::Moved).empty()
+		|| sink.Of(SinkEvent::Moved).back().point == BPoint(300, 200));
 
 	// The window manager moves the frame, as when a person drags the title bar.
 	sink.Clear();
@@ -103,9 +102,8 @@ TEST_F(X11WindowManagerTest, ActivateAsksTheWindowManager)
 	ASSERT_TRUE(PumpUntil(*second, [&] { return ActiveWindow() == secondHandle; }));
 
 	first->Activate();
-	EXPECT_TRUE(PumpUntil(*first, [&] {
-		return ActiveWindow() == firstHandle && client->Focus() == firstHandle;
-	}));
+	EXPECT_TRUE(PumpUntil(*first,
+		[&] { return ActiveWindow() == firstHandle && client->Focus() == firstHandle; }));
 	EXPECT_GT(StackingPosition(Parent(firstHandle)), StackingPosition(Parent(secondHandle)));
 }
 

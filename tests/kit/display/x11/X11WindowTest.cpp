@@ -26,8 +26,8 @@ TEST_F(X11BackendTest, WindowCoversTheInclusiveFrameAndCarriesItsIdentity)
 
 	EXPECT_EQ(client->Frame(handle), BRect(100, 50, 500, 275));
 	EXPECT_EQ(window->Frame(), BRect(100, 50, 500, 275));
-	EXPECT_EQ(client->Class(handle), std::make_pair(std::string("scanwright"),
-		std::string("scanwright")));
+	EXPECT_EQ(client->Class(handle),
+		std::make_pair(std::string("scanwright"), std::string("scanwright")));
 	EXPECT_EQ(client->Property32(handle, "_NET_WM_PID"), std::vector<long>{getpid()});
 	EXPECT_EQ(client->AtomProperty(handle, "WM_PROTOCOLS"),
 		std::vector<std::string>{"WM_DELETE_WINDOW"});
@@ -65,8 +65,9 @@ TEST_F(X11BackendTest, TitleIsNamedForOldAndNewWindowManagers)
 		unsigned long remaining = 0;
 		unsigned char* data = nullptr;
 		ASSERT_EQ(XGetWindowProperty(client->Get(), handle,
-			XInternAtom(client->Get(), "_NET_WM_NAME", False), 0, 64, False, AnyPropertyType,
-			&type, &format, &count, &remaining, &data), Success);
+					  XInternAtom(client->Get(), "_NET_WM_NAME", False), 0, 64, False,
+					  AnyPropertyType, &type, &format, &count, &remaining, &data),
+			Success);
 		EXPECT_EQ(type, XInternAtom(client->Get(), "UTF8_STRING", False));
 		EXPECT_EQ(std::string(reinterpret_cast<char*>(data), count), title);
 		XFree(data);
@@ -75,8 +76,7 @@ TEST_F(X11BackendTest, TitleIsNamedForOldAndNewWindowManagers)
 
 TEST_F(X11BackendTest, HalfPixelFramesGoToTheNearestPixel)
 {
-	auto window = MakeWindow(BRect(249.5, 249.5, 549.5, 349.5), kit::WindowKind::Normal,
-		"Centred");
+	auto window = MakeWindow(BRect(249.5, 249.5, 549.5, 349.5), kit::WindowKind::Normal, "Centred");
 	Window handle = ShowAndFind(*window, "Centred");
 	ASSERT_NE(handle, None);
 	EXPECT_EQ(client->Frame(handle), BRect(250, 250, 550, 350));
@@ -112,16 +112,16 @@ TEST_F(X11BackendTest, CloseButtonAsksToClose)
 	Window handle = ShowAndFind(*window, "Closable");
 	auto modal = MakeWindow(BRect(50, 50, 350, 150), kit::WindowKind::Modal, "Dialog");
 	Window modalHandle = ShowAndFind(*modal, "Dialog");
-	for (auto [backendWindow, xWindow] : {std::pair{window.get(), handle},
-			std::pair{modal.get(), modalHandle}}) {
+	for (auto [backendWindow, xWindow] :
+		{std::pair{window.get(), handle}, std::pair{modal.get(), modalHandle}}) {
 		sink.Clear();
 		XEvent close{};
 		close.xclient.type = ClientMessage;
 		close.xclient.window = xWindow;
 		close.xclient.message_type = XInternAtom(client->Get(), "WM_PROTOCOLS", False);
 		close.xclient.format = 32;
-		close.xclient.data.l[0] = static_cast<long>(XInternAtom(client->Get(),
-			"WM_DELETE_WINDOW", False));
+		close.xclient.data.l[0] = static_cast<long>(XInternAtom(client->Get(), "WM_DELETE_WINDOW",
+			False));
 		XSendEvent(client->Get(), xWindow, False, NoEventMask, &close);
 		ASSERT_TRUE(Settle(*backendWindow, xWindow));
 		EXPECT_EQ(sink.Of(SinkEvent::Close).size(), 1u);
@@ -159,9 +159,8 @@ TEST_F(X11BackendTest, FrameFollowsMovesFromEitherSide)
 
 	window->MoveTo(BPoint(300, 200));
 	EXPECT_EQ(window->Frame(), BRect(300, 200, 500, 300));
-	EXPECT_TRUE(PumpUntil(*window, [&] {
-		return client->Frame(handle) == BRect(300, 200, 500, 300);
-	}));
+	EXPECT_TRUE(PumpUntil(*window,
+		[&] { return client->Frame(handle) == BRect(300, 200, 500, 300); }));
 
 	// Someone else (a window manager, a person dragging the title bar) moves it.
 	sink.Clear();
@@ -193,8 +192,7 @@ TEST_F(X11BackendTest, PresentShowsTheDirtyPartOfTheKitsImage)
 
 	CairoImage shot = kit::testing::CaptureWindow(client->Get(), handle);
 	ASSERT_NE(shot, nullptr);
-	kit::testing::ImageDifference difference = kit::testing::CompareImages(shot.get(),
-		image.get());
+	kit::testing::ImageDifference difference = kit::testing::CompareImages(shot.get(), image.get());
 	EXPECT_TRUE(difference.sameSize);
 	EXPECT_EQ(difference.differingPixels, 0);
 
@@ -294,8 +292,7 @@ TEST_F(X11Depth16Test, PresentConvertsToTheScreensVisual)
 
 	CairoImage shot = kit::testing::CaptureWindow(client->Get(), handle);
 	ASSERT_NE(shot, nullptr);
-	kit::testing::ImageDifference difference = kit::testing::CompareImages(shot.get(),
-		image.get());
+	kit::testing::ImageDifference difference = kit::testing::CompareImages(shot.get(), image.get());
 	EXPECT_TRUE(difference.sameSize);
 	// Five or six bits a channel keep every colour within a step of 8 of itself.
 	EXPECT_LE(difference.largestChannelDelta, 8);
