@@ -32,10 +32,7 @@ public:
 		label->assign(mode.name, strnlen(mode.name, sizeof(mode.name)));
 	}
 
-	uint32 Command(int32 index) const override
-	{
-		return uint32(catalogue::kHeadEntries + index);
-	}
+	uint32 Command(int32 index) const override { return uint32(catalogue::kHeadEntries + index); }
 };
 
 }  // namespace

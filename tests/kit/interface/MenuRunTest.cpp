@@ -71,8 +71,8 @@ BPopUpMenu* ModeMenu(int32 stored, bool asRun, int* made = nullptr)
 		menu->AddItems(new ModeRun(9, stored, made));
 	} else {
 		for (int32 i = 9; i < 9 + stored; i++) {
-			menu->AddItem(
-				new BMenuItem(ModeLabel(i).c_str(), new BMessage(static_cast<uint32>(i))));
+			menu->AddItem(new BMenuItem(ModeLabel(i).c_str(),
+				new BMessage(static_cast<uint32>(i))));
 		}
 	}
 	menu->ItemAt(0)->SetMarked(true);
@@ -292,8 +292,7 @@ TEST(MenuRunPlaces, FollowEveryAdditionAndRemoval)
 				if (count == 0)
 					break;
 				const int32 from = static_cast<int32>(random() % static_cast<uint32>(count));
-				const int32 length = std::min(count - from,
-					static_cast<int32>(1 + random() % 8));
+				const int32 length = std::min(count - from, static_cast<int32>(1 + random() % 8));
 				ASSERT_TRUE(menu.RemoveItems(from, length, true));
 				expected.erase(expected.begin() + from, expected.begin() + from + length);
 				break;

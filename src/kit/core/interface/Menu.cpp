@@ -100,8 +100,9 @@ BMenuItem* BMenu::RemoveItem(int32 index)
 	if (item == nullptr)
 		return nullptr;
 	bool marked = false;
-	fEntries->Remove(index, 1,
-		[&](std::unique_ptr<BMenuItem> removed) { ItemRemoved(std::move(removed), false, &marked); });
+	fEntries->Remove(index, 1, [&](std::unique_ptr<BMenuItem> removed) {
+		ItemRemoved(std::move(removed), false, &marked);
+	});
 	if (fHighlighted == index)
 		fHighlighted = -1;
 	else if (fHighlighted > index)

@@ -113,8 +113,7 @@ void MenuEntries::SplitAt(int32 position)
 		tail.made.insert(head.made.extract(made++));
 	head.count -= tail.count;
 	head.widest = -1;
-	fSlices.insert(fSlices.begin() + static_cast<std::ptrdiff_t>(place.slice) + 1,
-		std::move(tail));
+	fSlices.insert(fSlices.begin() + static_cast<std::ptrdiff_t>(place.slice) + 1, std::move(tail));
 }
 
 void MenuEntries::JoinWithPrevious(size_t index)
