@@ -241,7 +241,8 @@ TEST_F(RunFixture, RemovingRunItemsHandsTheirObjectsOverAndEmptiesAtOnce)
 	EXPECT_TRUE(menu->RemoveItems(0, menu->CountItems(), true));
 	EXPECT_EQ(menu->CountItems(), 0);
 	EXPECT_FALSE(menu->AddItems(nullptr));
-	EXPECT_FALSE(menu->AddItems(new ModeRun(0, 1), 1)) << "beyond the items";
+	const auto beyond = std::make_unique<ModeRun>(0, 1);
+	EXPECT_FALSE(menu->AddItems(beyond.get(), 1)) << "beyond the items, and not taken";
 	EXPECT_TRUE(menu->AddItems(new ModeRun(0, 0)));
 	EXPECT_EQ(menu->CountItems(), 0);
 	window->Unlock();
