@@ -63,9 +63,10 @@ protected:
 		displayName = SwaySession::Display();
 		ProgramTest::SetUp();
 		ASSERT_TRUE(StartProgram());
-		// The compositor places the window where it likes: the model follows, so that the
-		// clicks meant for its controls land on the program's.
-		BRect placed = client->Frame(mainWindow);
+		// The compositor places the window where it likes, after it has mapped it: the model
+		// follows, so that the clicks meant for its controls land on the program's.
+		BRect placed = SwaySession::WaitUntilPlaced(*client, mainWindow);
+		ASSERT_TRUE(placed.IsValid()) << "the compositor did not place and focus the window";
 		model->Window()->Lock();
 		model->Window()->MoveTo(placed.left, placed.top);
 		model->Window()->Unlock();

@@ -1,10 +1,14 @@
 #include "SwaySession.h"
 
 #include "ChildProcess.h"
+#include "ProgramProcess.h"
+#include "XClient.h"
 
 #include <OS.h>
 
 #include <X11/Xlib.h>
+
+#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <csignal>
@@ -13,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -36,6 +41,7 @@ constexpr char kConfig[] = "xwayland force\n"
 pid_t gPid = -1;
 std::string gDirectory;
 std::string gDisplay;
+std::string gRuntime;
 
 std::string read_file(const std::string& path)
 {
@@ -88,7 +94,71 @@ bool fail(const std::string& why, const std::string& logPath)
 	return false;
 }
 
+// The compositor's socket for its IPC, which it makes in its runtime directory before it starts
+// Xwayland.
+std::string ipc_socket()
+{
+	std::error_code error;
+	for (const auto& entry : std::filesystem::directory_iterator(gRuntime, error)) {
+		const std::string name = entry.path().filename().string();
+		if (name.rfind("sway-ipc.", 0) == 0 && entry.is_socket())
+			return entry.path().string();
+	}
+	return {};
+}
+
+// Where the compositor has put the inside of the X window `window`, once it shows it with the
+// keyboard focus; nothing before that.
+std::optional<BRect> focused_place(const nlohmann::json& node, Window window)
+{
+	const auto id = node.find("window");
+	if (id != node.end() && id->is_number_unsigned() && id->get<unsigned long>() == window) {
+		if (!node.value("focused", false))
+			return std::nullopt;
+		const nlohmann::json& outer = node.at("rect");
+		const nlohmann::json& inner = node.at("window_rect");
+		const int left = outer.at("x").get<int>() + inner.at("x").get<int>();
+		const int top = outer.at("y").get<int>() + inner.at("y").get<int>();
+		return BRect(left, top, left + inner.at("width").get<int>() - 1,
+			top + inner.at("height").get<int>() - 1);
+	}
+	for (const char* children : {"nodes", "floating_nodes"}) {
+		for (const nlohmann::json& child : node.value(children, nlohmann::json::array())) {
+			if (std::optional<BRect> place = focused_place(child, window))
+				return place;
+		}
+	}
+	return std::nullopt;
+}
+
+std::optional<BRect> compositor_place(Window window)
+{
+	const std::string socket = ipc_socket();
+	if (socket.empty())
+		return std::nullopt;
+	kit::testing::CommandResult tree = kit::testing::RunCommand("swaymsg",
+		{"-s", socket, "-r", "-t", "get_tree"}, {});
+	if (tree.status != 0)
+		return std::nullopt;
+	nlohmann::json root = nlohmann::json::parse(tree.output, nullptr, false);
+	if (root.is_discarded())
+		return std::nullopt;
+	return focused_place(root, window);
+}
+
 }  // namespace
+
+BRect WaitUntilPlaced(kit::testing::XClient& client, unsigned long window)
+{
+	const bigtime_t deadline = system_time() + kit::testing::kXWaitTimeoutMs * 1000LL;
+	do {
+		std::optional<BRect> place = compositor_place(window);
+		if (place.has_value() && client.Frame(window) == *place && client.Focus() == window)
+			return *place;
+		snooze(kPollInterval);
+	} while (system_time() < deadline);
+	return BRect();
+}
 
 bool Start()
 {
@@ -158,6 +228,7 @@ bool Start()
 		return fail("its Xwayland on " + display + " takes no connection", logPath);
 	XCloseDisplay(connection);
 	gDisplay = display;
+	gRuntime = runtime;
 	setenv("DISPLAY", gDisplay.c_str(), 1);
 	unsetenv("WAYLAND_DISPLAY");
 	return true;

@@ -8,7 +8,14 @@
 // come from root.
 #pragma once
 
+#include <Rect.h>
+
 #include <string>
+
+// Xlib's headers define None, which GoogleTest's must come before: the X client is named only.
+namespace kit::testing {
+class XClient;
+}
 
 namespace SwaySession {
 
@@ -16,5 +23,11 @@ namespace SwaySession {
 // with the compositor's log on standard error, when it does not get that far.
 bool Start();
 const std::string& Display();
+
+// The compositor maps an X window before it places and focuses it, and tells the X server where
+// it put it only after that. Waits until the compositor shows the X window `window` (its id)
+// with the keyboard focus and the X server has it there, with the focus too: its inside in root
+// coordinates then, or an invalid rect when that does not come within the tests' wait.
+BRect WaitUntilPlaced(kit::testing::XClient& client, unsigned long window);
 
 }  // namespace SwaySession
