@@ -15,9 +15,10 @@ std::unique_ptr<ScreenDriver> make_randr_driver()
 	std::unique_ptr<X11Connection> connection = X11Connection::Open(nullptr, &error);
 	if (connection == nullptr)
 		return nullptr;
-	if (is_xwayland(read_server_signals(*connection)))
+	const XServerSignals signals = read_server_signals(*connection);
+	if (is_xwayland(signals))
 		return std::make_unique<XwaylandDriver>(std::move(connection));
-	return RandRDriver::Open(std::move(connection));
+	return RandRDriver::Open(std::move(connection), signals);
 }
 
 }  // namespace kit
