@@ -98,8 +98,6 @@ public:
 
 	// A person's input; see the message layout at the top of this file.
 	virtual void InputEvent(BackendSurface& surface, const BMessage& message) = 0;
-	// `rect` of `surface` (in its coordinates) must be shown again: the kit presents it.
-	virtual void ExposeEvent(BackendSurface& surface, BRect rect) = 0;
 	// The window manager's close button (or its shortcut): the kit posts B_QUIT_REQUESTED.
 	virtual void CloseRequested() = 0;
 	// The window gained or lost the keyboard focus.
@@ -130,7 +128,9 @@ public:
 	virtual BRect Frame() const = 0;
 	// Shows each rectangle of `dirty` (in the surface's coordinates) of `image`, an ARGB32 cairo
 	// image surface of the surface's whole size that the kit owns and keeps alive until the next
-	// Present. The rectangles go to the screen together.
+	// Present. The rectangles go to the screen together. The surface goes on showing what it was
+	// given, also where it is covered and uncovered again: the kit presents only what changed.
+	// A window gets its first image before it is shown.
 	virtual void Present(cairo_surface_t* image, std::span<const BRect> dirty) = 0;
 	// One rectangle.
 	void Present(cairo_surface_t* image, BRect dirty)

@@ -334,10 +334,6 @@ void WindowCore::Paint()
 	for (const BRect& dirty : fPresenting)
 		PaintTree(fImage, dirty);
 	fDirty.Clear();
-	if (fExposed.IsValid()) {
-		fPresenting.push_back(fExposed & bounds);
-		fExposed = BRect();
-	}
 	if (!fPresenting.empty()) {
 		cairo_surface_flush(fImage);
 		fBackend->Present(fImage, fPresenting);
@@ -349,10 +345,14 @@ void WindowCore::Paint()
 void WindowCore::SyncBackend()
 {
 	if (fShown != fBackendShown) {
-		if (fShown)
+		if (fShown) {
+			// The image goes first: the window then comes up showing all of it at once, instead
+			// of empty until the first frame is drawn.
+			Paint();
 			fBackend->Show();
-		else
+		} else {
 			fBackend->Hide();
+		}
 		fBackendShown = fShown;
 	}
 	if (fBackendMoved) {
@@ -773,14 +773,6 @@ void WindowCore::InputEvent(BackendSurface& surface, const BMessage& message)
 		}
 	}
 	fWindow.PostMessage(&copy);
-}
-
-void WindowCore::ExposeEvent(BackendSurface& surface, BRect rect)
-{
-	if (&surface == fBackend.get())
-		fExposed = fExposed.IsValid() ? (fExposed | rect) : rect;
-	else if (fTracker != nullptr && &surface == fTracker->Surface())
-		fTracker->Expose(rect);
 }
 
 void WindowCore::CloseRequested()

@@ -21,9 +21,11 @@
 namespace kit {
 namespace {
 
-constexpr long kContentEvents = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask
-	| ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask
-	| StructureNotifyMask | PropertyChangeMask;
+// No exposures: the server repaints an exposed part from the window's background, which holds the
+// last image (X11Canvas.h).
+constexpr long kContentEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask
+	| PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask | StructureNotifyMask
+	| PropertyChangeMask;
 
 // _MOTIF_WM_HINTS: which of the window manager's functions the window offers.
 constexpr long kMotifHintsFunctions = 1;
@@ -423,7 +425,6 @@ const std::array<X11Window::Handler, LASTEvent>& X11Window::Handlers()
 {
 	static const std::array<Handler, LASTEvent> table = [] {
 		std::array<Handler, LASTEvent> handlers{};
-		handlers[Expose] = &X11Window::HandleExpose;
 		handlers[ButtonPress] = &X11Window::HandleInput;
 		handlers[ButtonRelease] = &X11Window::HandleInput;
 		handlers[MotionNotify] = &X11Window::HandleInput;
@@ -445,15 +446,6 @@ const std::array<X11Window::Handler, LASTEvent>& X11Window::Handlers()
 		return handlers;
 	}();
 	return table;
-}
-
-void X11Window::HandleExpose(const XEvent& event)
-{
-	const XExposeEvent& expose = event.xexpose;
-	if (BackendSurface* surface = SurfaceFor(expose.window)) {
-		fSink.ExposeEvent(*surface,
-			BRect(expose.x, expose.y, expose.x + expose.width - 1, expose.y + expose.height - 1));
-	}
 }
 
 void X11Window::HandleInput(const XEvent& event)

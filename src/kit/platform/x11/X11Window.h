@@ -63,7 +63,6 @@ private:
 	using Handler = void (X11Window::*)(const XEvent& event);
 	static const std::array<Handler, LASTEvent>& Handlers();
 
-	void HandleExpose(const XEvent& event);
 	void HandleInput(const XEvent& event);
 	void HandleFocus(const XEvent& event);
 	void HandleConfigure(const XEvent& event);
