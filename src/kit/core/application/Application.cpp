@@ -1,5 +1,6 @@
 #include <Application.h>
 
+#include "FontPreload.h"
 #include "LooperCore.h"
 #include "SingleLaunch.h"
 #include "WindowList.h"
@@ -41,7 +42,8 @@ void quit_windows()
 
 BApplication::BApplication(const char* signature)
 	: BLooper(signature),
-	  fSignature(strdup(signature != nullptr ? signature : ""))
+	  fSignature(strdup(signature != nullptr ? signature : "")),
+	  fFontPreload(std::make_unique<kit::FontPreload>())
 {
 	be_app = this;
 
