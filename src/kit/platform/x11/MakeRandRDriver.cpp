@@ -12,7 +12,8 @@ namespace kit {
 std::unique_ptr<ScreenDriver> make_randr_driver()
 {
 	std::string error;
-	std::unique_ptr<X11Connection> connection = X11Connection::Open(nullptr, &error);
+	std::unique_ptr<X11Connection> connection = X11Connection::Open(nullptr, &error,
+		X11Connection::Keyboard::kNotRead);
 	if (connection == nullptr)
 		return nullptr;
 	const XServerSignals signals = read_server_signals(*connection);

@@ -17,7 +17,8 @@ constexpr char kGuardEnded[] = "the screen guard ended during the trial, and not
 std::unique_ptr<RandRDriver> RandRDriver::Open(const char* displayName)
 {
 	std::string error;
-	std::unique_ptr<X11Connection> connection = X11Connection::Open(displayName, &error);
+	std::unique_ptr<X11Connection> connection = X11Connection::Open(displayName, &error,
+		X11Connection::Keyboard::kNotRead);
 	if (connection == nullptr)
 		return nullptr;
 	const XServerSignals signals = read_server_signals(*connection);

@@ -195,10 +195,11 @@ void X11Window::SetIdentity(Window window, Atom type)
 void X11Window::Show()
 {
 	fShown = true;
-	KeepOnScreen();
+	const bool managed = fConnection->HasWindowManager();
+	KeepOnScreen(managed);
 	// Without a window manager nobody gives a new window the keyboard; it takes it itself
 	// once it is mapped, as a window manager with click-to-focus would give it.
-	if ((fFlags & B_AVOID_FOCUS) == 0 && !fConnection->HasWindowManager())
+	if ((fFlags & B_AVOID_FOCUS) == 0 && !managed)
 		RaiseAndFocus();
 	else
 		XMapRaised(fConnection->Get(), fWindow);
@@ -257,9 +258,9 @@ void X11Window::Activate()
 	XFlush(fConnection->Get());
 }
 
-void X11Window::KeepOnScreen()
+void X11Window::KeepOnScreen(bool managed)
 {
-	const BPoint place = place_on_screen(fFrame, frame_extents(*fConnection, fWindow),
+	const BPoint place = place_on_screen(fFrame, frame_extents(*fConnection, fWindow, managed),
 		x_screen_frame(*fConnection));
 	if (place == fFrame.LeftTop())
 		return;
