@@ -7,12 +7,33 @@
 #include <Font.h>
 #include <MenuField.h>
 #include <MenuItem.h>
+#include <MenuItemRun.h>
 #include <Message.h>
 #include <PopUpMenu.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
+
+// The stored modes, entries 9 onward, as one run of the menu: item i shows the name of entry
+// 9 + i and sends that index. The menu keeps no object per stored mode, so a list of a million
+// takes no more than its catalogue records. The run reads the catalogue it was made over: the
+// menu is emptied before every rebuild replaces it.
+class StoredModeItems : public BMenuItemRun {
+public:
+	int32 CountItems() const override { return video_modes - catalogue::kHeadEntries; }
+
+	void GetLabel(int32 index, std::string* label) const override
+	{
+		// A name fills its field when it has no NUL.
+		const video_mode& mode = timings[catalogue::kHeadEntries + index];
+		label->assign(mode.name, strnlen(mode.name, sizeof(mode.name)));
+	}
+
+	uint32 Command(int32 index) const override { return uint32(catalogue::kHeadEntries + index); }
+};
 
 }  // namespace
 
@@ -32,13 +53,12 @@ void TWindow::insert_video_modes()
 
 	load_modes();
 
-	for (int32 i = 0; i < video_modes; i++) {
+	const int32 head = std::min(video_modes, catalogue::kHeadEntries);
+	for (int32 i = 0; i < head; i++) {
 		BMenuItem* item;
 		if (i == catalogue::kSeparatorEntry) {
 			item = new BSeparatorItem();
 		} else {
-			// A name fills its field when it has no NUL; a copy on the stack ends it either way
-			// without a heap allocation per entry of a long list.
 			char label[sizeof(timings[i].name) + 1] = {};
 			std::memcpy(label, timings[i].name, sizeof(timings[i].name));
 			item = new BMenuItem(label, new BMessage(uint32(i)));
@@ -47,6 +67,10 @@ void TWindow::insert_video_modes()
 		if (i == 0)
 			item->SetMarked(true);
 		video_popup->AddItem(item);
+	}
+	if (video_modes > catalogue::kHeadEntries) {
+		video_popup->AddItems(new StoredModeItems());
+		last_item = video_popup->ItemAt(video_modes - 1);
 	}
 
 	// The field now shows "Current": the button acts on it too, so that Delete never removes a

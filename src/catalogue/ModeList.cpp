@@ -84,32 +84,45 @@ std::optional<float> plain_decimal(std::string_view text)
 	return float(digits) / kPowersOfTen[decimals];
 }
 
-// Reads the word at `start` as a decimal int32 (a '-' or a lone '+' before the digits) and sets
-// `end` past it, in one pass, so that each character of the word is looked at once. False, with
-// `value` untouched, for a word that is not such a number or does not fit.
+// Reads a decimal int32 at `next` (a '-' or a lone '+' before the digits, as the C library's
+// number readers take them) and moves `next` past it. False, with `next` and `value` untouched,
+// when there is no such number or it does not fit.
+bool read_int32(const char** next, const char* stop, int32* value)
+{
+	const char* at = *next;
+	if (stop - at > 1 && at[0] == '+' && at[1] != '-' && at[1] != '+')
+		at++;
+	const bool negative = at != stop && *at == '-';
+	if (negative)
+		at++;
+	constexpr uint64 kLargestMagnitude = uint64(std::numeric_limits<int32>::max()) + 1;
+	const char* const digits = at;
+	uint64 magnitude = 0;
+	while (at != stop && unsigned(*at - '0') <= 9) {
+		magnitude = magnitude * 10 + unsigned(*at - '0');
+		if (magnitude > kLargestMagnitude)
+			return false;
+		at++;
+	}
+	if (at == digits || magnitude > kLargestMagnitude - (negative ? 0 : 1))
+		return false;
+	*next = at;
+	*value = negative ? int32(-int64(magnitude)) : int32(magnitude);
+	return true;
+}
+
+// Reads the word at `start` as a decimal int32 and sets `end` past it, in one pass, so that each
+// character of the word is looked at once. False, with `value` untouched, for a word that is not
+// such a number or does not fit.
 bool read_int32_word(std::string_view text, size_t start, size_t* end, int32* value)
 {
 	const char* next = text.data() + start;
 	const char* const stop = text.data() + text.size();
-	if (stop - next > 1 && next[0] == '+' && next[1] != '-' && next[1] != '+')
-		next++;
-	const bool negative = next != stop && *next == '-';
-	if (negative)
-		next++;
-	constexpr uint64 kLargestMagnitude = uint64(std::numeric_limits<int32>::max()) + 1;
-	const char* const digits = next;
-	uint64 magnitude = 0;
-	while (next != stop && unsigned(*next - '0') <= 9) {
-		magnitude = magnitude * 10 + unsigned(*next - '0');
-		if (magnitude > kLargestMagnitude)
-			return false;
-		next++;
-	}
-	if (next == digits || (next != stop && !is_blank(*next))
-		|| magnitude > kLargestMagnitude - (negative ? 0 : 1))
+	int32 read = 0;
+	if (!read_int32(&next, stop, &read) || (next != stop && !is_blank(*next)))
 		return false;
 	*end = size_t(next - text.data());
-	*value = negative ? int32(-int64(magnitude)) : int32(magnitude);
+	*value = read;
 	return true;
 }
 
@@ -135,41 +148,42 @@ size_t decimal_length(int32 value)
 	return length;
 }
 
+// The length of "%dx%dx%dHz" with the numbers.
+size_t file_form_length(const NameNumbers& numbers)
+{
+	return decimal_length(numbers.width) + decimal_length(numbers.height)
+		+ decimal_length(numbers.refresh) + 4;
+}
+
 // The numbers as scanf's "%d x %d ~ %d" reads them: white space before each number and around
 // each of 'x' and '~' is skipped, each number is a sign and digits, and whatever follows the
 // third is left. Nothing when that fails, a number does not fit an int32, or their file form
 // "%dx%dx%dHz" would be longer than kMaxFileNameLength.
 std::optional<NameNumbers> name_numbers(std::string_view display)
 {
-	size_t position = 0;
+	const char* next = display.data();
+	const char* const stop = display.data() + display.size();
 	auto skip_space = [&] {
-		while (position < display.size()
-			&& (is_blank(display[position]) || display[position] == '\n'))
-			position++;
-	};
-	auto number = [&](int32* value) {
-		skip_space();
-		const std::string_view rest = without_plus(display.substr(position));
-		auto [stop, error] = std::from_chars(rest.data(), rest.data() + rest.size(), *value);
-		if (error != std::errc())
-			return false;
-		position = size_t(stop - display.data());
-		return true;
+		while (next != stop && (is_blank(*next) || *next == '\n'))
+			next++;
 	};
 	auto literal = [&](char c) {
 		skip_space();
-		if (position == display.size() || display[position] != c)
+		if (next == stop || *next != c)
 			return false;
-		position++;
+		next++;
 		return true;
 	};
 	NameNumbers numbers;
-	if (!number(&numbers.width) || !literal('x') || !number(&numbers.height) || !literal('~')
-		|| !number(&numbers.refresh))
+	skip_space();
+	if (!read_int32(&next, stop, &numbers.width) || !literal('x'))
 		return std::nullopt;
-	const size_t length = decimal_length(numbers.width) + decimal_length(numbers.height)
-		+ decimal_length(numbers.refresh) + 4;
-	if (length > kMaxFileNameLength)
+	skip_space();
+	if (!read_int32(&next, stop, &numbers.height) || !literal('~'))
+		return std::nullopt;
+	skip_space();
+	if (!read_int32(&next, stop, &numbers.refresh)
+		|| file_form_length(numbers) > kMaxFileNameLength)
 		return std::nullopt;
 	return numbers;
 }
@@ -183,30 +197,53 @@ std::string grouped(size_t count)
 	return digits;
 }
 
-// The display form of `word` written into `name`, NUL-terminated, in one pass over the word and
-// without a heap allocation: every line read builds one. False, with `name` partly written, when
-// display_form gives nothing.
-bool write_display_form(std::string_view word, char (&name)[sizeof(video_mode::name)])
+// The display form of `word` written into `name`, the rest of `name` cleared, without a heap
+// allocation: every line read builds one. Its length, or nothing, with `name` partly written,
+// when display_form gives nothing.
+std::optional<size_t> write_display_form(std::string_view word,
+	char (&name)[sizeof(video_mode::name)])
 {
-	if (word.size() > kMaxFileNameLength)
-		return false;
+	const size_t first = word.find('x');
+	const size_t second = first == std::string_view::npos ? first : word.find('x', first + 1);
+	if (word.size() > kMaxFileNameLength || second == std::string_view::npos
+		|| word.find('\0') != std::string_view::npos)
+		return std::nullopt;
 	char* out = name;
-	int crosses = 0;
-	for (const char c : word) {
-		if (c == '\0')
+	const auto put = [&out](std::string_view part) {
+		std::memcpy(out, part.data(), part.size());
+		out += part.size();
+	};
+	put(word.substr(0, first));
+	put(" x ");
+	put(word.substr(first + 1, second - first - 1));
+	put(" ~ ");
+	put(word.substr(second + 1));
+	const size_t length = size_t(out - name);
+	std::memset(out, 0, sizeof(name) - length);
+	return length;
+}
+
+// What name_numbers reads from the display form of `word`, a word without white space, read
+// from the word itself: the display form sets " x " and " ~ " in the places of the first two
+// 'x', so the parts before and between them must each be one number and the part after the
+// second must begin with one. Reading the word spares reading its display form once more for
+// every line of the file.
+std::optional<NameNumbers> word_name_numbers(std::string_view word)
+{
+	const char* next = word.data();
+	const char* const stop = word.data() + word.size();
+	const auto number_then_x = [&](int32* value) {
+		if (!read_int32(&next, stop, value) || next == stop || *next != 'x')
 			return false;
-		if (c == 'x' && crosses < 2) {
-			std::memcpy(out, crosses == 0 ? " x " : " ~ ", 3);
-			out += 3;
-			crosses++;
-		} else {
-			*out++ = c;
-		}
-	}
-	if (crosses < 2)
-		return false;
-	*out = '\0';
-	return true;
+		next++;
+		return true;
+	};
+	NameNumbers numbers;
+	if (!number_then_x(&numbers.width) || !number_then_x(&numbers.height)
+		|| !read_int32(&next, stop, &numbers.refresh)
+		|| file_form_length(numbers) > kMaxFileNameLength)
+		return std::nullopt;
+	return numbers;
 }
 
 }  // namespace
@@ -214,9 +251,10 @@ bool write_display_form(std::string_view word, char (&name)[sizeof(video_mode::n
 std::optional<std::string> display_form(std::string_view word)
 {
 	char name[sizeof(video_mode::name)];
-	if (!write_display_form(word, name))
+	const std::optional<size_t> length = write_display_form(word, name);
+	if (!length)
 		return std::nullopt;
-	return std::string(name);
+	return std::string(name, *length);
 }
 
 std::optional<std::string> file_form(std::string_view display)
@@ -308,32 +346,44 @@ std::optional<uint32> parse_clock(std::string_view text)
 	return uint32(khz);
 }
 
-std::optional<video_mode> parse_mode_line(std::string_view line)
+namespace {
+
+// What parse_mode_line reads, into `mode`, which need not be cleared first. False when the line
+// holds no mode, with `mode` partly written.
+bool read_mode_line(std::string_view line, video_mode* mode)
 {
-	video_mode mode{};
 	size_t start = skip_blanks(line, 0);
 	size_t end = skip_word(line, start);
-	if (start == end || !write_display_form(line.substr(start, end - start), mode.name)
-		|| !name_numbers(mode.name))
-		return std::nullopt;
+	const std::string_view word = line.substr(start, end - start);
+	if (word.empty() || !write_display_form(word, mode->name) || !word_name_numbers(word))
+		return false;
 
 	start = skip_blanks(line, end);
 	end = skip_word(line, start);
 	const std::optional<uint32> clock = parse_clock(line.substr(start, end - start));
 	if (start == end || !clock)
-		return std::nullopt;
-	mode.pixel_clock = *clock;
+		return false;
+	mode->pixel_clock = *clock;
 
-	int32* const targets[] = {&mode.h_display, &mode.h_back_porch, &mode.h_front_porch,
-		&mode.h_total, &mode.v_display, &mode.v_back_porch, &mode.v_front_porch, &mode.v_total};
+	int32* const targets[] = {&mode->h_display, &mode->h_back_porch, &mode->h_front_porch,
+		&mode->h_total, &mode->v_display, &mode->v_back_porch, &mode->v_front_porch,
+		&mode->v_total};
 	for (int32* target : targets) {
 		start = skip_blanks(line, end);
 		if (!read_int32_word(line, start, &end, target))
-			return std::nullopt;
+			return false;
 	}
 	// Ten fields, then only the flag words of a mode that is not progressive with both syncs
 	// positive.
-	if (!read_flag_words(line, end, &mode.flags))
+	return read_flag_words(line, end, &mode->flags);
+}
+
+}  // namespace
+
+std::optional<video_mode> parse_mode_line(std::string_view line)
+{
+	video_mode mode{};
+	if (!read_mode_line(line, &mode))
 		return std::nullopt;
 	return mode;
 }
@@ -361,8 +411,9 @@ size_t parse_mode_lines(std::string_view text, video_mode* modes, std::vector<Ke
 		const std::string_view line = text.substr(start,
 			end == std::string_view::npos ? std::string_view::npos : end - start);
 		line_number++;
-		if (std::optional<video_mode> mode = parse_mode_line(line))
-			modes[count++] = *mode;
+		// Read in place: a line that holds no mode leaves the record to the next one.
+		if (read_mode_line(line, &modes[count]))
+			count++;
 		else
 			kept->push_back({std::string(line), line_number, count});
 		if (end == std::string_view::npos)

@@ -54,10 +54,20 @@ TEST(NameForms, DisplayFormKeepsTheWordAndTheFileFormIsItsThreeIntegers)
 		{"++1x2x3Hz", "++1 x 2 ~ 3Hz", std::nullopt},
 		{"9999999999x1x1", "9999999999 x 1 ~ 1", std::nullopt},
 		{"1234567x1234x12", "1234567 x 1234 ~ 12", std::nullopt},
+		{"2147483647x1x1", "2147483647 x 1 ~ 1", std::nullopt},
+		{"1x1x1x1", "1 x 1 ~ 1x1", "1x1x1Hz"},
+		{"1x1x+", "1 x 1 ~ +", std::nullopt},
+		{"1x+x1", "1 x + ~ 1", std::nullopt},
+		{"-x1x1", "- x 1 ~ 1", std::nullopt},
+		{"1x1x+-1", "1 x 1 ~ +-1", std::nullopt},
+		{"1x2ax3", "1 x 2a ~ 3", std::nullopt},
 	};
+	// A line is read as a mode exactly when its name has a form to be written back in.
+	const std::string groups = "\t31.500\t640 120 16 840\t\t480 16 1 500";
 	for (const auto& c : cases) {
 		EXPECT_EQ(display_form(c.word), c.display) << c.word;
 		EXPECT_EQ(file_form(c.display), c.written) << c.display;
+		EXPECT_EQ(parse_mode_line(c.word + groups).has_value(), c.written.has_value()) << c.word;
 	}
 }
 

@@ -137,6 +137,8 @@ TEST_F(WindowManagerTest, TheCloseButtonDoesNothingWhileTheQuestionWaits)
 	// Openbox's close button ends its title bar on the right.
 	input->Click(static_cast<int>(content.right) - 8,
 		static_cast<int>(content.top) - static_cast<int>(extents[2]) / 2);
+	// Openbox sends the close request once it has handled the click.
+	ASSERT_TRUE(client->SyncWithWindowManager());
 	ASSERT_TRUE(Settle(question));
 	ASSERT_TRUE(Eventually([&] { return client->Focus() == question; }));
 	input->Key("Escape");

@@ -1,8 +1,9 @@
-// The login mode in the real program on the real screen: without "Keep across reboots", no
-// answer on either workspace choice changes the login mode or its autostart entry, which stay
-// byte for byte as they were. (The box ticked, with either answer, is shown through the trial
-// itself in tests/kit/randr.)
+// "Keep across reboots" in the real program on the real screen: only Keep with the box ticked
+// changes the login mode and its autostart entry; Revert, ticked or not, on either workspace
+// choice, leaves both byte for byte as they were.
 #include "ApplyOnXorg.h"
+
+#include <CheckBox.h>
 
 #include <fstream>
 #include <optional>
@@ -29,12 +30,13 @@ void write_file(const std::string& path, const std::string& text)
 struct BootCase {
 	const char* name;
 	int workspaces;
+	bool ticked;
 	bool keep;
 };
 
 class KeptAcrossReboots : public ApplyOnXorg, public ::testing::WithParamInterface<BootCase> {};
 
-TEST_P(KeptAcrossReboots, NeverWithoutTheBoxTicked)
+TEST_P(KeptAcrossReboots, OnlyWhenTickedAndKept)
 {
 	const BootCase& c = GetParam();
 	// A mode kept at an earlier login, and an autostart entry someone has edited.
@@ -51,6 +53,8 @@ TEST_P(KeptAcrossReboots, NeverWithoutTheBoxTicked)
 		<< "the window is not where the clicks go";
 	ChooseVideoMode(kPreset640x480);
 	ChooseMenuItem(model->Window()->workspace_field, c.workspaces);
+	if (c.ticked)
+		ClickAt(model->Middle(model->Window()->keep_check));
 	Window question = Apply();
 	ASSERT_NE(question, None);
 	ExpectTrialOnScreen();
@@ -69,14 +73,28 @@ TEST_P(KeptAcrossReboots, NeverWithoutTheBoxTicked)
 	} else {
 		EXPECT_EQ(summarize(report), StartScreen()) << report.text;
 	}
-	EXPECT_EQ(read_file(login.ModePath()), keptBefore);
-	EXPECT_EQ(read_file(login.AutostartPath()), entryBefore);
+	if (c.keep && c.ticked) {
+		const std::optional<std::string> kept = read_file(login.ModePath());
+		ASSERT_TRUE(kept.has_value());
+		EXPECT_NE(kept->find("\nmode 31.500 640 656 720 840 480 481 484 500 +HSync +VSync\n"),
+			std::string::npos)
+			<< *kept;
+		EXPECT_NE(read_file(login.AutostartPath()), entryBefore);
+	} else {
+		EXPECT_EQ(read_file(login.ModePath()), keptBefore);
+		EXPECT_EQ(read_file(login.AutostartPath()), entryBefore);
+	}
 }
 
-INSTANTIATE_TEST_SUITE_P(PathAnswer, KeptAcrossReboots,
-	::testing::Values(BootCase{"CurrentKeep", kCurrentWorkspace, true},
-		BootCase{"CurrentRevert", kCurrentWorkspace, false},
-		BootCase{"AllKeep", kAllWorkspaces, true}, BootCase{"AllRevert", kAllWorkspaces, false}),
+INSTANTIATE_TEST_SUITE_P(PathTickedAnswer, KeptAcrossReboots,
+	::testing::Values(BootCase{"CurrentTickedKeep", kCurrentWorkspace, true, true},
+		BootCase{"CurrentTickedRevert", kCurrentWorkspace, true, false},
+		BootCase{"CurrentKeep", kCurrentWorkspace, false, true},
+		BootCase{"CurrentRevert", kCurrentWorkspace, false, false},
+		BootCase{"AllTickedKeep", kAllWorkspaces, true, true},
+		BootCase{"AllTickedRevert", kAllWorkspaces, true, false},
+		BootCase{"AllKeep", kAllWorkspaces, false, true},
+		BootCase{"AllRevert", kAllWorkspaces, false, false}),
 	[](const ::testing::TestParamInfo<BootCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -105,6 +105,10 @@ std::optional<int> ProgramTest::CloseProgram()
 void ProgramTest::ClickAt(BPoint where)
 {
 	input->Click(static_cast<int>(std::lround(where.x)), static_cast<int>(std::lround(where.y)));
+	// A window manager's click-to-focus grab holds the click until the window manager has
+	// handled it, and the ping would not wait for that; a pointer moved on meanwhile would be
+	// where the release lands.
+	EXPECT_TRUE(client->SyncWithWindowManager()) << "the window manager did not answer";
 	Settle();
 }
 

@@ -214,6 +214,45 @@ bool XClient::Ping(Window window, int timeoutMs)
 	}
 }
 
+bool XClient::SyncWithWindowManager(int timeoutMs)
+{
+	Display* display = Get();
+	const X11Atoms& atoms = fConnection->Atoms();
+	// A window manager that offers it answers a request for the frame extents of a window it
+	// does not manage by setting them on it, in the order of the events it reads. (Xwayland's
+	// does not offer it, nor hold clicks: the compositor has the input.)
+	const std::vector<long> supported = Property32(Root(), "_NET_SUPPORTED");
+	if (!fConnection->HasWindowManager()
+		|| std::find(supported.begin(), supported.end(),
+			   static_cast<long>(atoms.netRequestFrameExtents))
+			== supported.end())
+		return true;
+	Window asker = XCreateSimpleWindow(display, Root(), 0, 0, 1, 1, 0, 0, 0);
+	XSelectInput(display, asker, PropertyChangeMask);
+	XEvent request{};
+	request.xclient.type = ClientMessage;
+	request.xclient.window = asker;
+	request.xclient.message_type = atoms.netRequestFrameExtents;
+	request.xclient.format = 32;
+	XSendEvent(display, Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+	XFlush(display);
+	const long long deadline = NowMs() + timeoutMs;
+	bool answered = false;
+	for (;;) {
+		XEvent event{};
+		while (!answered && XCheckWindowEvent(display, asker, PropertyChangeMask, &event))
+			answered = event.xproperty.atom == atoms.netFrameExtents;
+		const long long now = NowMs();
+		if (answered || now >= deadline)
+			break;
+		pollfd pfd{fConnection->Fd(), POLLIN, 0};
+		poll(&pfd, 1, static_cast<int>(deadline - now));
+	}
+	XDestroyWindow(display, asker);
+	XFlush(display);
+	return answered;
+}
+
 bool XClient::SendPing(Window window)
 {
 	Display* display = Get();

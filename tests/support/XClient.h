@@ -48,6 +48,12 @@ public:
 	// Sends `window` a ping and waits for its answer: true once the window has handled every
 	// event and message that came before, false on timeout or when the window went away.
 	bool Ping(Window window, int timeoutMs = kXWaitTimeoutMs);
+	// Waits until the window manager, when one runs, has handled everything the server sent it
+	// before now: true at once without one (or with one that cannot be asked), false on
+	// timeout. A click-to-focus window manager
+	// holds each click on a window it manages (its passive grab freezes the pointer) until it
+	// has handled the press and lets it through; a ping to the window does not wait for that.
+	bool SyncWithWindowManager(int timeoutMs = kXWaitTimeoutMs);
 
 	bool IsMapped(Window window) const;
 	// The window's inside (without any border) in root coordinates, inclusive.

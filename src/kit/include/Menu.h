@@ -4,15 +4,16 @@
 
 #include <View.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 class BMenuField;
 class BMenuItem;
+class BMenuItemRun;
 
 namespace kit {
+class MenuEntries;
 class MenuTracker;
 class WindowCore;
 }  // namespace kit
@@ -32,7 +33,13 @@ public:
 	bool AddItem(BMenuItem* item);
 	bool AddItem(BMenuItem* item, int32 index);
 	bool AddSeparatorItem();
-	// Hands the item over to the caller; null when there is no item at `index`.
+	// Adds the items of `run` (see MenuItemRun.h) at `index` on, or at the end; the menu owns
+	// the run, and deletes it at once when it has no items. False, with the run not taken, for
+	// a null run or an index beyond the items.
+	bool AddItems(BMenuItemRun* run);
+	bool AddItems(BMenuItemRun* run, int32 index);
+	// Hands the item over to the caller; null when there is no item at `index`. An item of a run
+	// is handed over as the object made for it (see MenuItemRun.h).
 	BMenuItem* RemoveItem(int32 index);
 	// Also hands the item over: the caller owns it afterwards.
 	bool RemoveItem(BMenuItem* item);
@@ -40,6 +47,7 @@ public:
 	// handing them over; false, with nothing removed, unless all of them are in the menu.
 	bool RemoveItems(int32 index, int32 count, bool deleteItems = false);
 	int32 CountItems() const;
+	// An item of a run gets its object here, the first time it is asked for.
 	BMenuItem* ItemAt(int32 index) const;
 	int32 IndexOf(const BMenuItem* item) const;
 	// The first item whose message has `command` as its code, or null.
@@ -68,6 +76,12 @@ private:
 	void Changed(bool structural, bool labelMayChange = true);
 	void ItemMarked(BMenuItem* item);
 	void ItemUnmarked(BMenuItem* item);
+	void ItemRelabelled();
+	// An item object left the menu: it forgets the menu and its mark here, and is deleted or
+	// handed over.
+	void ItemRemoved(std::unique_ptr<BMenuItem> item, bool deleteItem, bool* markedRemoved);
+	// The label of item `index` as it shows, whether or not it has an object.
+	const char* LabelAt(int32 index) const;
 	// The column's geometry, computed on demand and kept until the items change.
 	void UpdateLayout() const;
 	float ItemHeight() const;
@@ -81,8 +95,9 @@ private:
 	bool IsSelectable(int32 index) const;
 
 	std::string fTitle;
-	// A deque, so that emptying the menu from the front (as menus are rebuilt) stays linear.
-	std::deque<std::unique_ptr<BMenuItem>> fItems;
+	std::unique_ptr<kit::MenuEntries> fEntries;
+	// Where the label of an item of a run is put while it is measured or drawn.
+	mutable std::string fRunLabel;
 	menu_layout fLayout = B_ITEMS_IN_COLUMN;
 	bool fRadioMode = false;
 	bool fLabelFromMarked = false;

@@ -31,11 +31,10 @@ private:
 	float LabelWidth() const;
 	void StoreLabel(const char* label);
 
-	// A menu of every stored mode holds an item for each, so the item keeps what it needs in
-	// itself: the message, whose own heap block was a fifth of the memory a stored mode took,
-	// and the label when it is short, as the names of modes are (a heap block for each was a
-	// good part of what refilling such a menu cost). A longer label has a heap block of its own,
-	// named in the place of the short one.
+	// The item keeps what it needs in itself, so that an item is one heap block: the message,
+	// and the label when it is short, as most labels are. A longer label has a heap block of its
+	// own, named in the place of the short one. (A menu of thousands of entries does better with
+	// a run of items, MenuItemRun.h, which takes no item object for each.)
 	mutable BMessage fMessage;
 	BMenu* fMenu = nullptr;
 	union {

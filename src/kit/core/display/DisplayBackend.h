@@ -1,9 +1,9 @@
 // Kit-internal: the seam between the interface kit and a display backend.
 //
-// The kit's classes hold all widget logic: layout, drawing (with cairo, into an ARGB32 image
-// surface that the kit owns), focus, menus, text editing. A backend only shows the kit's pixels
-// and delivers a person's input. Two backends exist behind this seam: "headless" (tests, and
-// wherever there is no display) and "x11" (real windows).
+// The kit's classes hold all widget logic: layout, drawing (with cairo, into ARGB32 image
+// surfaces that the kit owns), focus, menus, text editing. A backend only keeps and shows the
+// kit's pixels and delivers a person's input. Two backends exist behind this seam: "headless"
+// (tests, and wherever there is no display) and "x11" (real windows).
 //
 // Threads. A BackendWindow is created and used only on its BWindow's thread (the X11 backend
 // opens one connection per window thread). It is destroyed on that thread too, or, when the
@@ -13,8 +13,8 @@
 // Only DisplayBackend::ScreenFrame and DisplayBackend::Beep may be called from any thread.
 //
 // The window's loop. Before the kit waits, it calls DispatchEvents (which must deliver every
-// event the backend has already read), paints what changed and shows it with one Present, and
-// then, as the last call before it blocks, PrepareToWait: when that says events wait already,
+// event the backend has already read), paints what changed and shows it with one ShowPixels,
+// and then, as the last call before it blocks, PrepareToWait: when that says events wait already,
 // the loop goes round again instead of waiting; otherwise it polls EventFd() (when it is not -1)
 // beside its own message queue.
 //
@@ -126,17 +126,30 @@ public:
 	virtual void MoveTo(BPoint leftTop) = 0;
 	// Inclusive, in screen coordinates; for a window, where its content area really is.
 	virtual BRect Frame() const = 0;
-	// Shows each rectangle of `dirty` (in the surface's coordinates) of `image`, an ARGB32 cairo
-	// image surface of the surface's whole size that the kit owns and keeps alive until the next
-	// Present. The rectangles go to the screen together. The surface goes on showing what it was
-	// given, also where it is covered and uncovered again: the kit presents only what changed.
-	// A window gets its first image before it is shown.
-	virtual void Present(cairo_surface_t* image, std::span<const BRect> dirty) = 0;
-	// One rectangle.
+	// The surface keeps the pixels it shows, so that the kit need not. PutPixels copies the
+	// pixels of `rect` (whole pixels, in the surface's coordinates) from `pixels`, an ARGB32
+	// cairo image surface whose top-left pixel lies at `origin` of the surface; nothing shows
+	// before ShowPixels, which shows each rectangle of `shown` as last put, together. The first
+	// ShowPixels comes after the whole surface has been put, and for a window before it is
+	// shown. The surface goes on showing its pixels also where it is covered and uncovered
+	// again: the kit shows only what changed.
+	virtual void PutPixels(cairo_surface_t* pixels, BPoint origin, BRect rect) = 0;
+	virtual void ShowPixels(std::span<const BRect> shown) = 0;
+	// Puts and shows each rectangle of `dirty` of `image`, an image of the surface's whole size.
+	void Present(cairo_surface_t* image, std::span<const BRect> dirty)
+	{
+		for (const BRect& rect : dirty)
+			PutPixels(image, BPoint(0, 0), rect);
+		ShowPixels(dirty);
+	}
 	void Present(cairo_surface_t* image, BRect dirty)
 	{
 		Present(image, std::span<const BRect>(&dirty, 1));
 	}
+	// The pixels the surface shows when it keeps them in this process (the headless backend),
+	// else null; an image of its whole size, for tests that compare it with the window drawn
+	// anew.
+	virtual cairo_surface_t* ShownPixels() const { return nullptr; }
 };
 
 class BackendWindow : public BackendSurface {

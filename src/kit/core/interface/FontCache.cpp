@@ -6,13 +6,18 @@
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kit {
@@ -53,6 +58,63 @@ std::string MatchWithFontconfig(const char* pattern)
 		FcPatternDestroy(match);
 	FcPatternDestroy(query);
 	return file;
+}
+
+// FreeType reads a face through this stream with pread, a table or a glyph at a time, and keeps
+// only what it needs. Opened by name it maps the whole file instead, and every glyph the
+// program touches then brings the file's pages around it into the process: three times the
+// memory, for two faces of which a window shows a few dozen glyphs.
+unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+	unsigned long count)
+{
+	if (count == 0)
+		return offset <= stream->size ? 0 : 1;
+	const int fd = static_cast<int>(stream->descriptor.value);
+	unsigned long done = 0;
+	while (done < count) {
+		const ssize_t got = pread(fd, buffer + done, count - done,
+			static_cast<off_t>(offset + done));
+		if (got < 0 && errno == EINTR)
+			continue;
+		if (got <= 0)
+			break;
+		done += static_cast<unsigned long>(got);
+	}
+	return done;
+}
+
+// The face of `file` for cairo, or null when FreeType cannot read it. Its stream and face live
+// as long as the process, as the cache does.
+cairo_font_face_t* OpenFace(const std::string& file)
+{
+	static FT_Library library = [] {
+		FT_Library created = nullptr;
+		return FT_Init_FreeType(&created) == 0 ? created : nullptr;
+	}();
+	if (library == nullptr)
+		return nullptr;
+	const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+	struct stat status;
+	if (fd < 0 || fstat(fd, &status) != 0) {
+		if (fd >= 0)
+			close(fd);
+		return nullptr;
+	}
+	auto* stream = new FT_StreamRec{};
+	stream->size = static_cast<unsigned long>(status.st_size);
+	stream->descriptor.value = fd;
+	stream->read = ReadFontFile;
+	FT_Open_Args args{};
+	args.flags = FT_OPEN_STREAM;
+	args.stream = stream;
+	FT_Face face = nullptr;
+	if (FT_Open_Face(library, &args, 0, &face) != 0) {
+		delete stream;
+		close(fd);
+		return nullptr;
+	}
+	// Embedded bitmaps stay off, as they are for a face cairo opens from a file name itself.
+	return cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_BITMAP);
 }
 
 // What plain ASCII text needs of a font, character by character, each measured the first time a
@@ -200,11 +262,14 @@ private:
 				source.weight);
 			return loaded;
 		}
-		FcPattern* pattern = FcPatternCreate();
-		FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
-		FcPatternAddInteger(pattern, FC_INDEX, 0);
-		loaded.face = cairo_ft_font_face_create_for_pattern(pattern);
-		FcPatternDestroy(pattern);
+		loaded.face = OpenFace(file);
+		if (loaded.face == nullptr) {
+			kit::print_warning("%s cannot be read as a font; using the default sans-serif face\n",
+				file.c_str());
+			loaded.face = cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL,
+				source.weight);
+			return loaded;
+		}
 		loaded.file = file;
 		return loaded;
 	}

@@ -30,7 +30,7 @@ void BMenuItem::SetLabel(const char* label)
 	StoreLabel(label);
 	fLabelWidth = -1;
 	if (fMenu != nullptr)
-		fMenu->Changed(true);
+		fMenu->ItemRelabelled();
 }
 
 void BMenuItem::StoreLabel(const char* label)

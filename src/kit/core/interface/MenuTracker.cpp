@@ -352,13 +352,10 @@ void MenuTracker::MenuChanged(bool structural)
 
 void MenuTracker::Paint()
 {
-	if (fSurface == nullptr)
-		return;
-	const BRect all = BRect(0, 0, fFrame.Width(), fFrame.Height());
-	if (!fDirty)
+	if (fSurface == nullptr || !fDirty)
 		return;
 	Render(fImage);
-	fSurface->Present(fImage, all);
+	fSurface->Present(fImage, BRect(0, 0, fFrame.Width(), fFrame.Height()));
 	fDirty = false;
 }
 

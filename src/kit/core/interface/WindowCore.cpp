@@ -28,6 +28,10 @@
 namespace kit {
 namespace {
 
+// A window is painted this many rows at a time, into an image as wide as the window: the whole
+// picture lives only where it is shown.
+constexpr int kBandRows = 64;
+
 bool IsInside(const BView* view, const BView* ancestor)
 {
 	for (; view != nullptr; view = view->Parent()) {
@@ -75,8 +79,8 @@ WindowCore::~WindowCore()
 	DestroyViews();
 	fBackend.reset();
 	ReleaseGate();
-	if (fImage != nullptr)
-		cairo_surface_destroy(fImage);
+	if (fBand != nullptr)
+		cairo_surface_destroy(fBand);
 	fBarrier->Close();
 }
 
@@ -320,11 +324,9 @@ void WindowCore::Paint()
 	const BRect bounds(0, 0, fFrame.Width(), fFrame.Height());
 	const int width = static_cast<int>(bounds.Width() + 1);
 	const int height = static_cast<int>(bounds.Height() + 1);
-	if (fImage == nullptr || cairo_image_surface_get_width(fImage) != width
-		|| cairo_image_surface_get_height(fImage) != height) {
-		if (fImage != nullptr)
-			cairo_surface_destroy(fImage);
-		fImage = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+	if (width != fPaintedWidth || height != fPaintedHeight) {
+		fPaintedWidth = width;
+		fPaintedHeight = height;
 		fDirty.Clear();
 		fDirty.Include(bounds);
 	}
@@ -332,14 +334,43 @@ void WindowCore::Paint()
 	// then draws them all at once.
 	fPresenting.assign(fDirty.Rects().begin(), fDirty.Rects().end());
 	for (const BRect& dirty : fPresenting)
-		PaintTree(fImage, dirty);
+		PaintInBands(dirty, width, height);
 	fDirty.Clear();
-	if (!fPresenting.empty()) {
-		cairo_surface_flush(fImage);
-		fBackend->Present(fImage, fPresenting);
-	}
+	if (!fPresenting.empty())
+		fBackend->ShowPixels(fPresenting);
 	if (fTracker != nullptr)
 		fTracker->Paint();
+}
+
+void WindowCore::PaintInBands(BRect dirty, int width, int height)
+{
+	// Whole pixels: the band holds nothing of the pixels around it to blend a part of one with.
+	const int left = std::max(0, static_cast<int>(std::floor(dirty.left)));
+	const int top = std::max(0, static_cast<int>(std::floor(dirty.top)));
+	const int right = std::min(width - 1, static_cast<int>(std::ceil(dirty.right)));
+	const int bottom = std::min(height - 1, static_cast<int>(std::ceil(dirty.bottom)));
+	if (right < left || bottom < top)
+		return;
+	if (fBand == nullptr || cairo_image_surface_get_width(fBand) != width) {
+		if (fBand != nullptr)
+			cairo_surface_destroy(fBand);
+		fBand = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, std::min(kBandRows, height));
+	}
+	const int rows = cairo_image_surface_get_height(fBand);
+	for (int y = top; y <= bottom; y += rows) {
+		const BRect band(left, y, right, std::min(bottom, y + rows - 1));
+		// Drawn in window coordinates; put as the band's own pixels.
+		cairo_surface_set_device_offset(fBand, 0, -y);
+		PaintTree(fBand, band);
+		cairo_surface_flush(fBand);
+		cairo_surface_set_device_offset(fBand, 0, 0);
+		fBackend->PutPixels(fBand, BPoint(0, y), band);
+	}
+}
+
+cairo_surface_t* WindowCore::PaintedImage() const
+{
+	return fBackend != nullptr ? fBackend->ShownPixels() : nullptr;
 }
 
 void WindowCore::SyncBackend()

@@ -78,9 +78,9 @@ public:
 	void Invalidate(BRect rect);
 	// A new image of the whole window, drawn now (the caller destroys it).
 	cairo_surface_t* RenderImage();
-	// The window's own image as last painted and shown (null before the first paint), and
-	// whether changes wait to be painted into it.
-	cairo_surface_t* PaintedImage() const { return fImage; }
+	// The window's pixels as last painted and shown, when the backend keeps them in this
+	// process (else null), and whether changes wait to be painted.
+	cairo_surface_t* PaintedImage() const;
 	bool PaintPending() const { return !fDirty.IsEmpty(); }
 
 	// Handles a message that is the window's own business (input, kit messages); returns false
@@ -141,6 +141,8 @@ private:
 	// Lets the other windows take input again (see ModalGate.h), once.
 	void ReleaseGate();
 	void Paint();
+	// Paints `dirty` a few rows at a time and puts each band to the backend.
+	void PaintInBands(BRect dirty, int width, int height);
 	void PaintTree(cairo_surface_t* image, BRect dirty);
 	static void PaintView(Painter& painter, BView* view, BPoint origin, BRect clip);
 	void FinishMenuIfDone();
@@ -179,7 +181,11 @@ private:
 	BView* fHoverView = nullptr;
 	const BMessage* fCurrentInput = nullptr;
 
-	cairo_surface_t* fImage = nullptr;
+	// The rows being painted, as wide as the window: the backend keeps the whole picture.
+	cairo_surface_t* fBand = nullptr;
+	// The size last painted whole; another size paints the whole window again.
+	int fPaintedWidth = 0;
+	int fPaintedHeight = 0;
 	DirtyRegion fDirty;
 	// The rectangles of one Paint, kept to spare an allocation each time.
 	std::vector<BRect> fPresenting;

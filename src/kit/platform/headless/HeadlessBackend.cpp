@@ -1,5 +1,6 @@
 #include "HeadlessBackend.h"
 
+#include <cmath>
 #include <mutex>
 
 namespace kit {
@@ -38,6 +39,45 @@ SelectionStore& Selections()
 	return store;
 }
 
+// What a headless surface shows: the pixels put into it, in an image of its size.
+class ShownImage {
+public:
+	ShownImage() = default;
+	~ShownImage()
+	{
+		if (fImage != nullptr)
+			cairo_surface_destroy(fImage);
+	}
+
+	ShownImage(const ShownImage&) = delete;
+	ShownImage& operator=(const ShownImage&) = delete;
+
+	void Put(BRect frame, cairo_surface_t* pixels, BPoint origin, BRect rect)
+	{
+		const int width = static_cast<int>(frame.Width() + 1);
+		const int height = static_cast<int>(frame.Height() + 1);
+		if (fImage == nullptr || cairo_image_surface_get_width(fImage) != width
+			|| cairo_image_surface_get_height(fImage) != height) {
+			if (fImage != nullptr)
+				cairo_surface_destroy(fImage);
+			fImage = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+		}
+		cairo_t* cr = cairo_create(fImage);
+		cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+		cairo_set_source_surface(cr, pixels, origin.x, origin.y);
+		cairo_rectangle(cr, std::floor(rect.left), std::floor(rect.top),
+			std::ceil(rect.right) - std::floor(rect.left) + 1,
+			std::ceil(rect.bottom) - std::floor(rect.top) + 1);
+		cairo_fill(cr);
+		cairo_destroy(cr);
+	}
+
+	cairo_surface_t* Image() const { return fImage; }
+
+private:
+	cairo_surface_t* fImage = nullptr;
+};
+
 class HeadlessSurface : public BackendSurface {
 public:
 	explicit HeadlessSurface(BRect frame)
@@ -49,12 +89,17 @@ public:
 	void Hide() override { fShown = false; }
 	void MoveTo(BPoint leftTop) override { fFrame.OffsetTo(leftTop); }
 	BRect Frame() const override { return fFrame; }
-	using BackendSurface::Present;
-	void Present(cairo_surface_t*, std::span<const BRect>) override {}
+	void PutPixels(cairo_surface_t* pixels, BPoint origin, BRect rect) override
+	{
+		fShownImage.Put(fFrame, pixels, origin, rect);
+	}
+	void ShowPixels(std::span<const BRect>) override {}
+	cairo_surface_t* ShownPixels() const override { return fShownImage.Image(); }
 
 protected:
 	BRect fFrame;
 	bool fShown = false;
+	ShownImage fShownImage;
 };
 
 class HeadlessWindow : public BackendWindow {
@@ -80,8 +125,12 @@ public:
 
 	void MoveTo(BPoint leftTop) override { fFrame.OffsetTo(leftTop); }
 	BRect Frame() const override { return fFrame; }
-	using BackendSurface::Present;
-	void Present(cairo_surface_t*, std::span<const BRect>) override {}
+	void PutPixels(cairo_surface_t* pixels, BPoint origin, BRect rect) override
+	{
+		fShownImage.Put(fFrame, pixels, origin, rect);
+	}
+	void ShowPixels(std::span<const BRect>) override {}
+	cairo_surface_t* ShownPixels() const override { return fShownImage.Image(); }
 	void SetTitle(const char*) override {}
 
 	void Activate() override
@@ -120,6 +169,7 @@ private:
 	BackendEventSink& fSink;
 	BRect fFrame;
 	bool fShown = false;
+	ShownImage fShownImage;
 };
 
 class HeadlessBackend : public DisplayBackend {

@@ -54,20 +54,16 @@ bool X11Canvas::TakesImageAsIs(Display* display, Visual* visual, int depth)
 	return thirtyTwoBits;
 }
 
-void X11Canvas::Present(cairo_surface_t* image, std::span<const BRect> dirty)
+void X11Canvas::Show(std::span<const BRect> shown)
 {
-	if (image == nullptr)
-		return;
-	for (const BRect& rect : dirty)
-		Put(image, rect);
 	if (!fIsBackground) {
 		// Until now the window had no background, so the server drew nothing into it on its own.
 		XSetWindowBackgroundPixmap(fDisplay, fWindow, fPixmap);
 		fIsBackground = true;
 		XClearArea(fDisplay, fWindow, 0, 0, 0, 0, False);
 	} else {
-		for (const BRect& rect : dirty)
-			Show(rect);
+		for (const BRect& rect : shown)
+			ShowRect(rect);
 	}
 	XFlush(fDisplay);
 }
@@ -82,7 +78,7 @@ bool X11Canvas::PixelsOf(BRect dirty, int width, int height, PixelRect* pixels)
 	return pixels->right >= pixels->left && pixels->bottom >= pixels->top;
 }
 
-void X11Canvas::Show(BRect dirty)
+void X11Canvas::ShowRect(BRect dirty)
 {
 	PixelRect pixels;
 	if (!PixelsOf(dirty, fWidth, fHeight, &pixels))
@@ -92,23 +88,31 @@ void X11Canvas::Show(BRect dirty)
 		static_cast<unsigned int>(pixels.bottom - pixels.top + 1), False);
 }
 
-void X11Canvas::Put(cairo_surface_t* image, BRect dirty)
+void X11Canvas::Put(cairo_surface_t* pixels, BPoint origin, BRect rect)
 {
-	PixelRect pixels;
-	if (!PixelsOf(dirty, std::min(fWidth, cairo_image_surface_get_width(image)),
-			std::min(fHeight, cairo_image_surface_get_height(image)), &pixels))
+	if (pixels == nullptr)
 		return;
-	const int left = pixels.left;
-	const int top = pixels.top;
-	const int right = pixels.right;
-	const int bottom = pixels.bottom;
-	if (fGC != nullptr && cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32)
-		PutDirect(image, left, top, right - left + 1, bottom - top + 1);
+	// Only pixels that both the window and `pixels` hold.
+	const BRect held(origin.x, origin.y, origin.x + cairo_image_surface_get_width(pixels) - 1,
+		origin.y + cairo_image_surface_get_height(pixels) - 1);
+	PixelRect covered;
+	if (!PixelsOf(rect, fWidth, fHeight, &covered))
+		return;
+	const BRect inside = BRect(covered.left, covered.top, covered.right, covered.bottom) & held;
+	if (!inside.IsValid())
+		return;
+	const int left = static_cast<int>(inside.left);
+	const int top = static_cast<int>(inside.top);
+	const int width = static_cast<int>(inside.right) - left + 1;
+	const int height = static_cast<int>(inside.bottom) - top + 1;
+	if (fGC != nullptr && cairo_image_surface_get_format(pixels) == CAIRO_FORMAT_ARGB32)
+		PutDirect(pixels, origin, left, top, width, height);
 	else
-		PutConverted(image, left, top, right - left + 1, bottom - top + 1);
+		PutConverted(pixels, origin, left, top, width, height);
 }
 
-void X11Canvas::PutDirect(cairo_surface_t* image, int left, int top, int width, int height)
+void X11Canvas::PutDirect(cairo_surface_t* image, BPoint origin, int left, int top, int width,
+	int height)
 {
 	// Describes the kit's image in place; Xlib copies the rectangle's rows into the request
 	// (swapping bytes for a server of the other byte order).
@@ -128,20 +132,22 @@ void X11Canvas::PutDirect(cairo_surface_t* image, int left, int top, int width, 
 	described.green_mask = fVisual->green_mask;
 	described.blue_mask = fVisual->blue_mask;
 	if (described.data == nullptr || XInitImage(&described) == 0) {
-		PutConverted(image, left, top, width, height);
+		PutConverted(image, origin, left, top, width, height);
 		return;
 	}
-	XPutImage(fDisplay, fPixmap, fGC, &described, left, top, left, top,
-		static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+	XPutImage(fDisplay, fPixmap, fGC, &described, left - static_cast<int>(origin.x),
+		top - static_cast<int>(origin.y), left, top, static_cast<unsigned int>(width),
+		static_cast<unsigned int>(height));
 }
 
-void X11Canvas::PutConverted(cairo_surface_t* image, int left, int top, int width, int height)
+void X11Canvas::PutConverted(cairo_surface_t* image, BPoint origin, int left, int top, int width,
+	int height)
 {
 	if (fSurface == nullptr)
 		fSurface = cairo_xlib_surface_create(fDisplay, fPixmap, fVisual, fWidth, fHeight);
 	cairo_t* cr = cairo_create(fSurface);
 	cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-	cairo_set_source_surface(cr, image, 0, 0);
+	cairo_set_source_surface(cr, image, origin.x, origin.y);
 	cairo_rectangle(cr, left, top, width, height);
 	cairo_fill(cr);
 	cairo_destroy(cr);

@@ -7,7 +7,8 @@
 // The pixels go to a pixmap on the server, which becomes the window's background once it holds
 // a whole image: the server then repaints any exposed part of the window from it by itself, so
 // the window shows its last image at every moment, also while its thread is busy (a mode switch
-// exposes every window). Each Present then shows the changed rectangles from the pixmap.
+// exposes every window). Each Show then shows the changed rectangles from the pixmap. The
+// pixmap is the only whole copy of the window's pixels: the kit draws a few rows at a time.
 #pragma once
 
 #include <Rect.h>
@@ -27,9 +28,12 @@ public:
 	X11Canvas(const X11Canvas&) = delete;
 	X11Canvas& operator=(const X11Canvas&) = delete;
 
-	// Copies each rectangle of `dirty` (inclusive, in window coordinates) of `image` onto the
-	// window and sends the requests at once, together. The first image must be whole.
-	void Present(cairo_surface_t* image, std::span<const BRect> dirty);
+	// Copies the pixels of `rect` (inclusive, in window coordinates) from `pixels`, whose
+	// top-left pixel lies at `origin`, to the pixmap.
+	void Put(cairo_surface_t* pixels, BPoint origin, BRect rect);
+	// Shows each rectangle of `shown` from the pixmap on the window and sends the requests at
+	// once, together. The first Show must come after the whole window has been put.
+	void Show(std::span<const BRect> shown);
 
 private:
 	// Whether the window's visual takes the kit's pixels as they are.
@@ -43,10 +47,12 @@ private:
 	};
 	static bool PixelsOf(BRect dirty, int width, int height, PixelRect* pixels);
 	// Shows the pixels of `dirty` from the pixmap on the window.
-	void Show(BRect dirty);
-	void Put(cairo_surface_t* image, BRect dirty);
-	void PutDirect(cairo_surface_t* image, int left, int top, int width, int height);
-	void PutConverted(cairo_surface_t* image, int left, int top, int width, int height);
+	void ShowRect(BRect dirty);
+	// The `width` by `height` pixels at `left`, `top` of the window, from `pixels` at `origin`.
+	void PutDirect(cairo_surface_t* pixels, BPoint origin, int left, int top, int width,
+		int height);
+	void PutConverted(cairo_surface_t* pixels, BPoint origin, int left, int top, int width,
+		int height);
 
 	Display* fDisplay = nullptr;
 	Window fWindow = None;

@@ -20,6 +20,11 @@
 //
 // A window that is busy (the main window while the confirmation question waits for its answer)
 // answers only once it is idle again; a driver waits with a timeout.
+//
+// Under a click-to-focus window manager the server holds a click on a window it manages until
+// the window manager has handled the press and lets it through (its passive grab freezes the
+// pointer meanwhile), and a ping sent in that time overtakes the click. After a click a driver
+// first makes a round trip through the window manager, then pings.
 #pragma once
 
 namespace kit {

@@ -68,9 +68,14 @@ void X11PopUp::MoveTo(BPoint leftTop)
 	XFlush(fOwner.Connection().Get());
 }
 
-void X11PopUp::Present(cairo_surface_t* image, std::span<const BRect> dirty)
+void X11PopUp::PutPixels(cairo_surface_t* pixels, BPoint origin, BRect rect)
 {
-	fCanvas->Present(image, dirty);
+	fCanvas->Put(pixels, origin, rect);
+}
+
+void X11PopUp::ShowPixels(std::span<const BRect> shown)
+{
+	fCanvas->Show(shown);
 }
 
 }  // namespace kit

@@ -236,9 +236,14 @@ void X11Window::MoveTo(BPoint leftTop)
 	XFlush(fConnection->Get());
 }
 
-void X11Window::Present(cairo_surface_t* image, std::span<const BRect> dirty)
+void X11Window::PutPixels(cairo_surface_t* pixels, BPoint origin, BRect rect)
 {
-	fCanvas->Present(image, dirty);
+	fCanvas->Put(pixels, origin, rect);
+}
+
+void X11Window::ShowPixels(std::span<const BRect> shown)
+{
+	fCanvas->Show(shown);
 }
 
 void X11Window::SetTitle(const char* title)

@@ -34,8 +34,8 @@ public:
 	void Hide() override;
 	void MoveTo(BPoint leftTop) override;
 	BRect Frame() const override { return fFrame; }
-	using BackendSurface::Present;
-	void Present(cairo_surface_t* image, std::span<const BRect> dirty) override;
+	void PutPixels(cairo_surface_t* pixels, BPoint origin, BRect rect) override;
+	void ShowPixels(std::span<const BRect> shown) override;
 
 	void SetTitle(const char* title) override;
 	void Activate() override;

@@ -5,7 +5,11 @@
 #include <WindowManager.h>
 #include <XvfbServer.h>
 
+#include <AppDefs.h>
+
 #include <algorithm>
+
+#include <unistd.h>
 
 class X11WindowManagerTest : public X11BackendTest {
 protected:
@@ -121,4 +125,35 @@ TEST_F(X11WindowManagerTest, DialogStaysAboveItsWindow)
 	ASSERT_TRUE(Settle(*main, mainHandle));
 	EXPECT_TRUE(PumpUntil(*dialog, [&] { return ActiveWindow() == dialogHandle; }));
 	EXPECT_GT(StackingPosition(Parent(dialogHandle)), StackingPosition(Parent(mainHandle)));
+}
+
+// Openbox's click-to-focus grab holds a click on a window it manages until it has handled the
+// press; then the click comes whole, where it was made, with no further move of the pointer,
+// also right after a menu that held the pointer and the keyboard was closed by a key.
+TEST_F(X11WindowManagerTest, AClickAfterAMenuClosedByAKeyComesWithoutAnotherPointerEvent)
+{
+	auto window = MakeWindow(BRect(100, 100, 400, 300), kit::WindowKind::Normal, "Clicked");
+	Window handle = ShowFramed(*window, "Clicked");
+	ASSERT_TRUE(PumpUntil(*window, [&] { return client->Focus() == handle; }));
+	auto popUp = window->CreatePopUp(BRect(150, 150, 250, 250));
+	popUp->Show();
+	Window popUpHandle = client->WaitForPopUp(getpid());
+	ASSERT_NE(popUpHandle, None);
+	input->Key("Down");
+	ASSERT_TRUE(Settle(*window, popUpHandle));
+	popUp->Hide();
+	ASSERT_TRUE(client->WaitUntilGone(popUpHandle));
+	ASSERT_TRUE(Settle(*window, handle));
+
+	sink.Clear();
+	input->Click(320, 250);
+	ASSERT_TRUE(client->SyncWithWindowManager());
+	ASSERT_TRUE(Settle(*window, handle));
+	for (uint32 what : {uint32(B_MOUSE_DOWN), uint32(B_MOUSE_UP)}) {
+		std::vector<SinkEvent> clicks = sink.Inputs(what);
+		ASSERT_EQ(clicks.size(), 1u) << (what == B_MOUSE_DOWN ? "press" : "release");
+		BPoint where(-1, -1);
+		clicks[0].message.FindPoint("where", &where);
+		EXPECT_EQ(where, BPoint(220, 150));
+	}
 }

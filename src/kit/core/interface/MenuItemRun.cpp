@@ -1,0 +1,10 @@
+#include <MenuItemRun.h>
+
+#include <Message.h>
+
+BMenuItemRun::~BMenuItemRun() = default;
+
+BMessage* BMenuItemRun::CreateMessage(int32 index) const
+{
+	return new BMessage(Command(index));
+}
