@@ -59,6 +59,7 @@ void TWindow::insert_video_modes()
 		if (i == catalogue::kSeparatorEntry) {
 			item = new BSeparatorItem();
 		} else {
+			// A name fills its field when it has no NUL; the copy ends it either way.
 			char label[sizeof(timings[i].name) + 1] = {};
 			std::memcpy(label, timings[i].name, sizeof(timings[i].name));
 			item = new BMenuItem(label, new BMessage(uint32(i)));

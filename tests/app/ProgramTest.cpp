@@ -137,6 +137,9 @@ public:
 
 	void Terminate()
 	{
+		// A process that never started has no pid: kill(-1) would end every process of the user.
+		if (fPid <= 0 || fEnded)
+			return;
 		kill(fPid, SIGTERM);
 		waitpid(fPid, nullptr, 0);
 		fEnded = true;

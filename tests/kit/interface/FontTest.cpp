@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo-ft.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,16 @@
 #include <vector>
 
 namespace {
+
+bool SamePixels(cairo_surface_t* a, cairo_surface_t* b)
+{
+	cairo_surface_flush(a);
+	cairo_surface_flush(b);
+	return std::memcmp(cairo_image_surface_get_data(a), cairo_image_surface_get_data(b),
+			   static_cast<size_t>(cairo_image_surface_get_stride(a))
+				   * static_cast<size_t>(cairo_image_surface_get_height(a)))
+		== 0;
+}
 
 TEST(Fonts, SystemFontsAreLiberationSans)
 {
@@ -100,48 +112,96 @@ TEST(Fonts, AsciiBoundariesAreTheShapedOnes)
 }
 
 // ASCII text is drawn from the font's table of glyphs: the same glyphs at the same places, and
-// so the same pixels, as cairo's own conversion of the text.
+// so the same pixels, as cairo's own conversion of the text; every printable character among
+// the texts.
 TEST(Fonts, AsciiTextIsDrawnAsCairoDrawsText)
 {
-	const char* text = "\"1920x1080\" 148.50 1920 2008 2052 2200 +HSync ~ Refresh: 60.00 Hz";
+	const char* texts[] = {
+		"\"1920x1080\" 148.50 1920 2008 2052 2200 +HSync ~ Refresh: 60.00 Hz",
+		" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_",
+		"`abcdefghijklmnopqrstuvwxyz{|}~",
+	};
+	constexpr int kWidth = 600;
 	for (const BFont* font : {be_plain_font, be_bold_font}) {
-		cairo_scaled_font_t* scaled = kit::ScaledFont(kit::StyleOf(*font), font->Size());
-		std::vector<cairo_glyph_t> fromTable(std::strlen(text));
-		ASSERT_TRUE(kit::AsciiGlyphs(scaled, text, 3.5, 14, fromTable.data()));
-		cairo_glyph_t* converted = nullptr;
-		int count = 0;
-		ASSERT_EQ(cairo_scaled_font_text_to_glyphs(scaled, 3.5, 14, text, -1, &converted, &count,
-					  nullptr, nullptr, nullptr),
-			CAIRO_STATUS_SUCCESS);
-		ASSERT_EQ(static_cast<size_t>(count), fromTable.size());
-		for (int i = 0; i < count; i++) {
-			EXPECT_EQ(fromTable[i].index, converted[i].index) << i;
-			EXPECT_EQ(fromTable[i].x, converted[i].x) << i;
-			EXPECT_EQ(fromTable[i].y, converted[i].y) << i;
-		}
-		cairo_glyph_free(converted);
+		for (const char* text : texts) {
+			SCOPED_TRACE(text);
+			cairo_scaled_font_t* scaled = kit::ScaledFont(kit::StyleOf(*font), font->Size());
+			std::vector<cairo_glyph_t> fromTable(std::strlen(text));
+			ASSERT_TRUE(kit::AsciiGlyphs(scaled, text, 3.5, 14, fromTable.data()));
+			cairo_glyph_t* converted = nullptr;
+			int count = 0;
+			ASSERT_EQ(cairo_scaled_font_text_to_glyphs(scaled, 3.5, 14, text, -1, &converted,
+						  &count, nullptr, nullptr, nullptr),
+				CAIRO_STATUS_SUCCESS);
+			ASSERT_EQ(static_cast<size_t>(count), fromTable.size());
+			for (int i = 0; i < count; i++) {
+				EXPECT_EQ(fromTable[i].index, converted[i].index) << i;
+				EXPECT_EQ(fromTable[i].x, converted[i].x) << i;
+				EXPECT_EQ(fromTable[i].y, converted[i].y) << i;
+			}
+			cairo_glyph_free(converted);
 
-		cairo_surface_t* ours = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 20);
-		cairo_surface_t* cairos = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 20);
-		{
-			kit::Painter painter(ours);
-			painter.SetView(BPoint(0, 0), BRect(0, 0, 399, 19));
-			painter.SetColor(make_color(0, 0, 0));
-			painter.DrawString(*font, text, BPoint(3, 13));
+			cairo_surface_t* ours = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, 20);
+			cairo_surface_t* cairos = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, 20);
+			{
+				kit::Painter painter(ours);
+				painter.SetView(BPoint(0, 0), BRect(0, 0, kWidth - 1, 19));
+				painter.SetColor(make_color(0, 0, 0));
+				painter.DrawString(*font, text, BPoint(3, 13));
+			}
+			cairo_t* cr = cairo_create(cairos);
+			cairo_set_scaled_font(cr, scaled);
+			cairo_move_to(cr, 3, 14);
+			cairo_show_text(cr, text);
+			cairo_destroy(cr);
+			EXPECT_TRUE(SamePixels(ours, cairos));
+			cairo_surface_destroy(ours);
+			cairo_surface_destroy(cairos);
 		}
-		cairo_t* cr = cairo_create(cairos);
-		cairo_set_scaled_font(cr, scaled);
-		cairo_move_to(cr, 3, 14);
-		cairo_show_text(cr, text);
-		cairo_destroy(cr);
-		cairo_surface_flush(ours);
-		cairo_surface_flush(cairos);
-		EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(ours),
-					  cairo_image_surface_get_data(cairos),
-					  static_cast<size_t>(cairo_image_surface_get_stride(ours)) * 20),
-			0);
-		cairo_surface_destroy(ours);
-		cairo_surface_destroy(cairos);
+	}
+}
+
+// The kit reads its font files itself, a table or a glyph at a time: every printable character
+// comes out as it does from the same file opened by cairo, with the same options.
+TEST(Fonts, FacesDrawAsCairoDrawsTheirFiles)
+{
+	std::string printable;
+	for (char c = 0x20; c < 0x7f; c++)
+		printable += c;
+	constexpr int kWidth = 800;
+	for (const BFont* font : {be_plain_font, be_bold_font}) {
+		const kit::FaceStyle style = kit::StyleOf(*font);
+		cairo_scaled_font_t* ours = kit::ScaledFont(style, font->Size());
+		FcPattern* pattern = FcPatternCreate();
+		FcPatternAddString(pattern, FC_FILE,
+			reinterpret_cast<const FcChar8*>(kit::FontFile(style).c_str()));
+		FcPatternAddInteger(pattern, FC_INDEX, 0);
+		cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+		FcPatternDestroy(pattern);
+		cairo_matrix_t matrix;
+		cairo_matrix_t ctm;
+		cairo_scaled_font_get_font_matrix(ours, &matrix);
+		cairo_scaled_font_get_ctm(ours, &ctm);
+		cairo_font_options_t* options = cairo_font_options_create();
+		cairo_scaled_font_get_font_options(ours, options);
+		cairo_scaled_font_t* theirs = cairo_scaled_font_create(face, &matrix, &ctm, options);
+		cairo_font_options_destroy(options);
+		cairo_font_face_destroy(face);
+
+		cairo_surface_t* images[2];
+		cairo_scaled_font_t* fonts[2] = {ours, theirs};
+		for (int i = 0; i < 2; i++) {
+			images[i] = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, 20);
+			cairo_t* cr = cairo_create(images[i]);
+			cairo_set_scaled_font(cr, fonts[i]);
+			cairo_move_to(cr, 2.5, 15);
+			cairo_show_text(cr, printable.c_str());
+			cairo_destroy(cr);
+		}
+		EXPECT_TRUE(SamePixels(images[0], images[1])) << "size " << font->Size();
+		cairo_surface_destroy(images[0]);
+		cairo_surface_destroy(images[1]);
+		cairo_scaled_font_destroy(theirs);
 	}
 }
 

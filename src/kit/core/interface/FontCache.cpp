@@ -136,12 +136,48 @@ bool IsPrintableAscii(std::string_view text)
 	return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
 }
 
+// The extents of the printable ASCII character `c` in `font`, as cairo_scaled_font_text_extents
+// gives them, and its glyph when it is one glyph (else `glyph` is left alone and false returned).
+// cairo finds a character's glyph through fontconfig, which looks in the face's Unicode map; for
+// a face whose selected map is Unicode's and that has the glyph, the map gives the same glyph
+// directly, without bringing fontconfig's code into memory at start.
+bool AsciiExtents(cairo_scaled_font_t* font, unsigned char c, cairo_text_extents_t* extents,
+	unsigned long* glyph)
+{
+	unsigned long found = 0;
+	if (cairo_scaled_font_get_type(font) == CAIRO_FONT_TYPE_FT) {
+		if (FT_Face face = cairo_ft_scaled_font_lock_face(font)) {
+			if (face->charmap != nullptr && face->charmap->encoding == FT_ENCODING_UNICODE)
+				found = FT_Get_Char_Index(face, c);
+			cairo_ft_scaled_font_unlock_face(font);
+		}
+	}
+	if (found != 0) {
+		const cairo_glyph_t one{found, 0, 0};
+		cairo_scaled_font_glyph_extents(font, &one, 1, extents);
+		*glyph = found;
+		return true;
+	}
+	const char text[2] = {static_cast<char>(c), '\0'};
+	cairo_scaled_font_text_extents(font, text, extents);
+	cairo_glyph_t* glyphs = nullptr;
+	int count = 0;
+	const cairo_status_t status = cairo_scaled_font_text_to_glyphs(font, 0, 0, text, 1, &glyphs,
+		&count, nullptr, nullptr, nullptr);
+	const bool single = status == CAIRO_STATUS_SUCCESS && count == 1;
+	if (single)
+		*glyph = glyphs[0].index;
+	cairo_glyph_free(glyphs);
+	return single;
+}
+
 FontMetrics MeasureMetrics(cairo_scaled_font_t* font)
 {
 	cairo_font_extents_t extents;
 	cairo_scaled_font_extents(font, &extents);
 	cairo_text_extents_t capital;
-	cairo_scaled_font_text_extents(font, "H", &capital);
+	unsigned long glyph = 0;
+	AsciiExtents(font, 'H', &capital, &glyph);
 	FontMetrics metrics;
 	metrics.ascent = static_cast<float>(extents.ascent);
 	metrics.descent = static_cast<float>(extents.descent);
@@ -228,19 +264,14 @@ private:
 
 	static void Measure(cairo_scaled_font_t* font, unsigned char c, AsciiTable& table)
 	{
-		const char text[2] = {static_cast<char>(c), '\0'};
 		cairo_text_extents_t extents;
-		cairo_scaled_font_text_extents(font, text, &extents);
+		unsigned long glyph = 0;
+		const bool single = AsciiExtents(font, c, &extents, &glyph);
 		table.advances[c] = static_cast<float>(extents.x_advance);
 		table.exactAdvances[c] = extents.x_advance;
-		cairo_glyph_t* glyphs = nullptr;
-		int count = 0;
-		const cairo_status_t status = cairo_scaled_font_text_to_glyphs(font, 0, 0, text, 1, &glyphs,
-			&count, nullptr, nullptr, nullptr);
-		table.drawable[c] = status == CAIRO_STATUS_SUCCESS && count == 1 && extents.y_advance == 0;
+		table.drawable[c] = single && extents.y_advance == 0;
 		if (table.drawable[c])
-			table.glyphs[c] = glyphs[0].index;
-		cairo_glyph_free(glyphs);
+			table.glyphs[c] = glyph;
 		table.measured[c] = true;
 	}
 

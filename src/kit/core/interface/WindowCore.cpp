@@ -30,7 +30,7 @@ namespace {
 
 // A window is painted this many rows at a time, into an image as wide as the window: the whole
 // picture lives only where it is shown.
-constexpr int kBandRows = 64;
+constexpr int kBandRows = 32;
 
 bool IsInside(const BView* view, const BView* ancestor)
 {
