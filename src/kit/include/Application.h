@@ -6,8 +6,9 @@
 #include <memory>
 
 namespace kit {
+class FontPreload;
 class SingleLaunch;
-}
+}  // namespace kit
 
 class BApplication : public BLooper {
 public:
@@ -43,6 +44,7 @@ protected:
 
 private:
 	char* fSignature = nullptr;
+	std::unique_ptr<kit::FontPreload> fFontPreload;
 	std::unique_ptr<kit::SingleLaunch> fSingleLaunch;
 };
 

@@ -10,6 +10,8 @@
 #include <cstdlib>
 // After GoogleTest: Xlib's headers define None.
 #include <x11/RandRDriver.h>
+#include <x11/X11Connection.h>
+#include <x11/XwaylandSignals.h>
 
 namespace {
 
@@ -27,6 +29,23 @@ TEST(RandRDriverChoice, TakesXorgButNotXvfb)
 	std::string display = ":" + number;
 	EXPECT_EQ(kit::RandRDriver::Open(display.c_str()), nullptr);
 	stop_child(xvfb, SIGTERM);
+}
+
+// The dummy driver's sixteen outputs are each asked for, all before the first answer is read:
+// every name comes back, in the server's order, and none of them looks like Xwayland's.
+TEST(RandRDriverChoice, ReadsEveryOutputOfTheServer)
+{
+	std::string error;
+	std::unique_ptr<kit::X11Connection> connection =
+		kit::X11Connection::Open(DummyXorg::Display().c_str(), &error);
+	ASSERT_NE(connection, nullptr) << error;
+	const kit::XServerSignals signals = kit::read_server_signals(*connection);
+	ASSERT_EQ(signals.outputNames.size(), 16u);
+	for (size_t i = 0; i < signals.outputNames.size(); i++)
+		EXPECT_EQ(signals.outputNames[i], "DUMMY" + std::to_string(i));
+	EXPECT_FALSE(signals.randrEmulation);
+	EXPECT_FALSE(signals.xwaylandExtension);
+	EXPECT_FALSE(kit::is_xwayland(signals));
 }
 
 }  // namespace

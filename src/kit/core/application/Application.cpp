@@ -1,5 +1,6 @@
 #include <Application.h>
 
+#include "FontPreload.h"
 #include "LooperCore.h"
 #include "SingleLaunch.h"
 #include "WindowList.h"
@@ -41,13 +42,15 @@ void quit_windows()
 
 BApplication::BApplication(const char* signature)
 	: BLooper(signature),
-	  fSignature(strdup(signature != nullptr ? signature : ""))
+	  fSignature(strdup(signature != nullptr ? signature : "")),
+	  fFontPreload(std::make_unique<kit::FontPreload>())
 {
 	be_app = this;
 
 	// An application shows windows: without a display to show them on it ends here, before it
 	// could become the running instance that later starts hand over to.
 	if (!kit::display_backend_available()) {
+		fFontPreload.reset();
 		fflush(nullptr);
 		_exit(1);
 	}
@@ -60,7 +63,9 @@ BApplication::BApplication(const char* signature)
 	fSingleLaunch = kit::SingleLaunch::Claim(fSignature, &outcome);
 	if (outcome == kit::SingleLaunch::Outcome::kHandedOver
 		|| outcome == kit::SingleLaunch::Outcome::kNoAnswer) {
-		// Nothing of the half-built program may run: no destructors, no atexit handlers.
+		// Nothing of the half-built program may run: no destructors, no atexit handlers. The
+		// fonts' thread is waited for all the same, so that no thread is cut off in the middle.
+		fFontPreload.reset();
 		fflush(nullptr);
 		_exit(outcome == kit::SingleLaunch::Outcome::kHandedOver ? 0 : 1);
 	}
@@ -82,6 +87,8 @@ thread_id BApplication::Run()
 	Lock();
 	ReadyToRun();
 	Unlock();
+	// The first windows have measured their texts by now: the fonts' thread is done.
+	fFontPreload.reset();
 	Loop();
 	quit_windows();
 	// A later Run starts afresh.

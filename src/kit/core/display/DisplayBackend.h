@@ -98,8 +98,6 @@ public:
 
 	// A person's input; see the message layout at the top of this file.
 	virtual void InputEvent(BackendSurface& surface, const BMessage& message) = 0;
-	// `rect` of `surface` (in its coordinates) must be shown again: the kit presents it.
-	virtual void ExposeEvent(BackendSurface& surface, BRect rect) = 0;
 	// The window manager's close button (or its shortcut): the kit posts B_QUIT_REQUESTED.
 	virtual void CloseRequested() = 0;
 	// The window gained or lost the keyboard focus.
@@ -132,7 +130,9 @@ public:
 	// pixels of `rect` (whole pixels, in the surface's coordinates) from `pixels`, an ARGB32
 	// cairo image surface whose top-left pixel lies at `origin` of the surface; nothing shows
 	// before ShowPixels, which shows each rectangle of `shown` as last put, together. The first
-	// ShowPixels comes after the whole surface has been put.
+	// ShowPixels comes after the whole surface has been put, and for a window before it is
+	// shown. The surface goes on showing its pixels also where it is covered and uncovered
+	// again: the kit shows only what changed.
 	virtual void PutPixels(cairo_surface_t* pixels, BPoint origin, BRect rect) = 0;
 	virtual void ShowPixels(std::span<const BRect> shown) = 0;
 	// Puts and shows each rectangle of `dirty` of `image`, an image of the surface's whole size.

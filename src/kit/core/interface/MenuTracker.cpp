@@ -350,24 +350,13 @@ void MenuTracker::MenuChanged(bool structural)
 		fDirty = true;
 }
 
-void MenuTracker::Expose(BRect rect)
-{
-	fExposed = fExposed.IsValid() ? (fExposed | rect) : rect;
-}
-
 void MenuTracker::Paint()
 {
-	if (fSurface == nullptr)
+	if (fSurface == nullptr || !fDirty)
 		return;
-	const BRect all = BRect(0, 0, fFrame.Width(), fFrame.Height());
-	if (fDirty) {
-		Render(fImage);
-		fSurface->Present(fImage, all);
-		fDirty = false;
-	} else if (fExposed.IsValid()) {
-		fSurface->Present(fImage, fExposed & all);
-	}
-	fExposed = BRect();
+	Render(fImage);
+	fSurface->Present(fImage, BRect(0, 0, fFrame.Width(), fFrame.Height()));
+	fDirty = false;
 }
 
 cairo_surface_t* MenuTracker::RenderImage()

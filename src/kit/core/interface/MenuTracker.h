@@ -52,7 +52,6 @@ public:
 
 	// The menu's items or marks changed while it is open.
 	void MenuChanged(bool structural);
-	void Expose(BRect rect);
 	// Draws what changed into the pop-up's image and presents it.
 	void Paint();
 	// Auto-scrolling while the pointer rests on a scroll arrow.
@@ -97,7 +96,6 @@ private:
 	float fScroll = 0;
 	bool fScrollable = false;
 	bool fDirty = true;
-	BRect fExposed;
 	bool fFinished = false;
 	int32 fChosen = -1;
 	// Mouse state: the press that opened the menu, and whether the pointer has left its spot.

@@ -7,8 +7,8 @@
 // changed since the stamp: input that arrived during the modal window, or waited in a queue while
 // it was up (a second click on a button whose first click shows one), is dropped. Messages that
 // report a change already made (a text field's or a slider's modification, a radio button's
-// choice) are not stamped: the window must still learn what its views show. Expose events and
-// redraws are not input and are never held back.
+// choice) are not stamped: the window must still learn what its views show. Redraws are not
+// input and are never held back.
 //
 // Any thread.
 #pragma once

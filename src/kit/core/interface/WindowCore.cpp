@@ -336,10 +336,6 @@ void WindowCore::Paint()
 	for (const BRect& dirty : fPresenting)
 		PaintInBands(dirty, width, height);
 	fDirty.Clear();
-	if (fExposed.IsValid()) {
-		fPresenting.push_back(fExposed & bounds);
-		fExposed = BRect();
-	}
 	if (!fPresenting.empty())
 		fBackend->ShowPixels(fPresenting);
 	if (fTracker != nullptr)
@@ -380,10 +376,14 @@ cairo_surface_t* WindowCore::PaintedImage() const
 void WindowCore::SyncBackend()
 {
 	if (fShown != fBackendShown) {
-		if (fShown)
+		if (fShown) {
+			// The image goes first: the window then comes up showing all of it at once, instead
+			// of empty until the first frame is drawn.
+			Paint();
 			fBackend->Show();
-		else
+		} else {
 			fBackend->Hide();
+		}
 		fBackendShown = fShown;
 	}
 	if (fBackendMoved) {
@@ -804,14 +804,6 @@ void WindowCore::InputEvent(BackendSurface& surface, const BMessage& message)
 		}
 	}
 	fWindow.PostMessage(&copy);
-}
-
-void WindowCore::ExposeEvent(BackendSurface& surface, BRect rect)
-{
-	if (&surface == fBackend.get())
-		fExposed = fExposed.IsValid() ? (fExposed | rect) : rect;
-	else if (fTracker != nullptr && &surface == fTracker->Surface())
-		fTracker->Expose(rect);
 }
 
 void WindowCore::CloseRequested()

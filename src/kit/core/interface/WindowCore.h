@@ -81,7 +81,7 @@ public:
 	// The window's pixels as last painted and shown, when the backend keeps them in this
 	// process (else null), and whether changes wait to be painted.
 	cairo_surface_t* PaintedImage() const;
-	bool PaintPending() const { return !fDirty.IsEmpty() || fExposed.IsValid(); }
+	bool PaintPending() const { return !fDirty.IsEmpty(); }
 
 	// Handles a message that is the window's own business (input, kit messages); returns false
 	// for every other message. Counts every message for the idle barrier.
@@ -119,7 +119,6 @@ public:
 
 	// BackendEventSink, on the window's thread from inside DispatchEvents.
 	void InputEvent(BackendSurface& surface, const BMessage& message) override;
-	void ExposeEvent(BackendSurface& surface, BRect rect) override;
 	void CloseRequested() override;
 	void FocusEvent(bool focused) override;
 	void FrameMoved(BPoint leftTop) override;
@@ -188,7 +187,6 @@ private:
 	int fPaintedWidth = 0;
 	int fPaintedHeight = 0;
 	DirtyRegion fDirty;
-	BRect fExposed;
 	// The rectangles of one Paint, kept to spare an allocation each time.
 	std::vector<BRect> fPresenting;
 

@@ -12,12 +12,14 @@ namespace kit {
 std::unique_ptr<ScreenDriver> make_randr_driver()
 {
 	std::string error;
-	std::unique_ptr<X11Connection> connection = X11Connection::Open(nullptr, &error);
+	std::unique_ptr<X11Connection> connection = X11Connection::Open(nullptr, &error,
+		X11Connection::Keyboard::kNotRead);
 	if (connection == nullptr)
 		return nullptr;
-	if (is_xwayland(read_server_signals(*connection)))
+	const XServerSignals signals = read_server_signals(*connection);
+	if (is_xwayland(signals))
 		return std::make_unique<XwaylandDriver>(std::move(connection));
-	return RandRDriver::Open(std::move(connection));
+	return RandRDriver::Open(std::move(connection), signals);
 }
 
 }  // namespace kit

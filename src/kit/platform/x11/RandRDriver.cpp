@@ -17,15 +17,21 @@ constexpr char kGuardEnded[] = "the screen guard ended during the trial, and not
 std::unique_ptr<RandRDriver> RandRDriver::Open(const char* displayName)
 {
 	std::string error;
-	return Open(X11Connection::Open(displayName, &error));
+	std::unique_ptr<X11Connection> connection = X11Connection::Open(displayName, &error,
+		X11Connection::Keyboard::kNotRead);
+	if (connection == nullptr)
+		return nullptr;
+	const XServerSignals signals = read_server_signals(*connection);
+	return Open(std::move(connection), signals);
 }
 
-std::unique_ptr<RandRDriver> RandRDriver::Open(std::unique_ptr<X11Connection> connection)
+std::unique_ptr<RandRDriver> RandRDriver::Open(std::unique_ptr<X11Connection> connection,
+	const XServerSignals& signals)
 {
 	if (connection == nullptr)
 		return nullptr;
 	std::unique_ptr<RandRDriver> driver(new RandRDriver(std::move(connection)));
-	if (!driver->fScreen.CanSetModes())
+	if (!driver->fScreen.CanSetModes(signals))
 		return nullptr;
 	return driver;
 }

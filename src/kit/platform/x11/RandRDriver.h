@@ -7,6 +7,7 @@
 #include "RandRScreen.h"
 #include "TrialGuard.h"
 #include "X11Connection.h"
+#include "XwaylandSignals.h"
 
 #include <ScreenDriver.h>
 
@@ -25,7 +26,9 @@ public:
 
 	// A driver on `displayName` (null: $DISPLAY), or null when that X server cannot set modes.
 	static std::unique_ptr<RandRDriver> Open(const char* displayName = nullptr);
-	static std::unique_ptr<RandRDriver> Open(std::unique_ptr<X11Connection> connection);
+	// The same on `connection`, whose server showed `signals` (read_server_signals).
+	static std::unique_ptr<RandRDriver> Open(std::unique_ptr<X11Connection> connection,
+		const XServerSignals& signals);
 
 	const char* Name() const override { return "randr"; }
 	status_t GetMode(display_mode* mode) override;

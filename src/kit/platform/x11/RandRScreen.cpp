@@ -162,9 +162,9 @@ RandRScreen::RandRScreen(X11Connection& connection)
 												   : kMillimetresPerInch / kFallbackDotsPerInch;
 }
 
-bool RandRScreen::CanSetModes()
+bool RandRScreen::CanSetModes(const XServerSignals& signals)
 {
-	if (!fHasRandR || is_xwayland(read_server_signals(fConnection)))
+	if (!fHasRandR || is_xwayland(signals))
 		return false;
 	display_mode mode;
 	if (CurrentMode(&mode) != B_OK)

@@ -6,6 +6,8 @@
 #include <Accelerant.h>
 #include <Rect.h>
 
+#include "XwaylandSignals.h"
+
 #include <X11/extensions/Xrandr.h>
 
 #include <optional>
@@ -19,9 +21,10 @@ class RandRScreen {
 public:
 	explicit RandRScreen(X11Connection& connection);
 
-	// RandR 1.2 or later and an output that shows a mode with real timings. Xvfb's modes have no
-	// timings and cannot be replaced; Xwayland only pretends to switch.
-	bool CanSetModes();
+	// RandR 1.2 or later and an output that shows a mode with real timings, on a server that
+	// showed `signals`. Xvfb's modes have no timings and cannot be replaced; Xwayland only
+	// pretends to switch.
+	bool CanSetModes(const XServerSignals& signals);
 	// The output's timings, the root depth as the colour space, the screen size as the virtual
 	// size and the output's place on the screen as the display start.
 	status_t GetMode(display_mode* mode);

@@ -4,6 +4,7 @@
 
 #include "X11ErrorTrap.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 
 #include <atomic>
@@ -57,10 +58,22 @@ void X11Connection::PrepareXlib()
 	});
 }
 
-std::unique_ptr<X11Connection> X11Connection::Open(const char* name, std::string* error)
+std::unique_ptr<X11Connection> X11Connection::Open(const char* name, std::string* error,
+	Keyboard keyboard)
 {
 	PrepareXlib();
-	Display* display = XOpenDisplay(name);
+	// Xlib's switch for the keyboard extension holds for every display opened while it is set:
+	// the opens of the process's threads take turns, so that only this one sees it.
+	static std::mutex opening;
+	Display* display = nullptr;
+	{
+		std::lock_guard lock(opening);
+		if (keyboard == Keyboard::kNotRead)
+			XkbIgnoreExtension(True);
+		display = XOpenDisplay(name);
+		if (keyboard == Keyboard::kNotRead)
+			XkbIgnoreExtension(False);
+	}
 	if (display == nullptr) {
 		const char* shown = name != nullptr ? name : XDisplayName(nullptr);
 		*error = std::string("cannot open the X display \"") + shown + "\"";

@@ -25,9 +25,17 @@ namespace kit {
 
 class X11Connection {
 public:
+	// Whether the connection reads keys. One that does not opens without the keyboard
+	// extension, which takes two round trips at the open.
+	enum class Keyboard {
+		kRead,
+		kNotRead,
+	};
+
 	// Opens the display `name` (null: $DISPLAY). Returns null and says why in `error` when the
 	// display cannot be opened.
-	static std::unique_ptr<X11Connection> Open(const char* name, std::string* error);
+	static std::unique_ptr<X11Connection> Open(const char* name, std::string* error,
+		Keyboard keyboard = Keyboard::kRead);
 	~X11Connection();
 
 	X11Connection(const X11Connection&) = delete;

@@ -53,10 +53,10 @@ bool ReadExtents(X11Connection& connection, Window window, FrameExtents* extents
 
 }  // namespace
 
-FrameExtents frame_extents(X11Connection& connection, Window window)
+FrameExtents frame_extents(X11Connection& connection, Window window, bool managed)
 {
 	FrameExtents extents;
-	if (!connection.HasWindowManager() || ReadExtents(connection, window, &extents))
+	if (!managed || ReadExtents(connection, window, &extents))
 		return extents;
 	Display* display = connection.Get();
 	XEvent request{};

@@ -21,8 +21,9 @@ struct FrameExtents {
 };
 
 // The frame the window manager puts (or will put, once it is mapped) around `window`; none
-// without a window manager, or when it does not say within a short while.
-FrameExtents frame_extents(X11Connection& connection, Window window);
+// without a window manager (`managed` false: HasWindowManager, asked by the caller), or when it
+// does not say within a short while.
+FrameExtents frame_extents(X11Connection& connection, Window window, bool managed);
 
 // The X screen's area (the root window's, which a mode switch resizes), inclusive.
 BRect x_screen_frame(X11Connection& connection);

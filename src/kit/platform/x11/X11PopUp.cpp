@@ -20,7 +20,7 @@ X11PopUp::X11PopUp(X11Window& owner, BRect frame)
 	attributes.override_redirect = True;
 	attributes.save_under = True;
 	attributes.background_pixmap = None;
-	attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask
+	attributes.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask
 		| EnterWindowMask | LeaveWindowMask | KeyPressMask | StructureNotifyMask;
 	fWindow = XCreateWindow(display, connection.Root(), static_cast<int>(fFrame.left),
 		static_cast<int>(fFrame.top), static_cast<unsigned int>(width),

@@ -21,9 +21,11 @@
 namespace kit {
 namespace {
 
-constexpr long kContentEvents = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask
-	| ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask
-	| StructureNotifyMask | PropertyChangeMask;
+// No exposures: the server repaints an exposed part from the window's background, which holds the
+// last image (X11Canvas.h).
+constexpr long kContentEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask
+	| PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask | StructureNotifyMask
+	| PropertyChangeMask;
 
 // _MOTIF_WM_HINTS: which of the window manager's functions the window offers.
 constexpr long kMotifHintsFunctions = 1;
@@ -193,10 +195,11 @@ void X11Window::SetIdentity(Window window, Atom type)
 void X11Window::Show()
 {
 	fShown = true;
-	KeepOnScreen();
+	const bool managed = fConnection->HasWindowManager();
+	KeepOnScreen(managed);
 	// Without a window manager nobody gives a new window the keyboard; it takes it itself
 	// once it is mapped, as a window manager with click-to-focus would give it.
-	if ((fFlags & B_AVOID_FOCUS) == 0 && !fConnection->HasWindowManager())
+	if ((fFlags & B_AVOID_FOCUS) == 0 && !managed)
 		RaiseAndFocus();
 	else
 		XMapRaised(fConnection->Get(), fWindow);
@@ -260,9 +263,9 @@ void X11Window::Activate()
 	XFlush(fConnection->Get());
 }
 
-void X11Window::KeepOnScreen()
+void X11Window::KeepOnScreen(bool managed)
 {
-	const BPoint place = place_on_screen(fFrame, frame_extents(*fConnection, fWindow),
+	const BPoint place = place_on_screen(fFrame, frame_extents(*fConnection, fWindow, managed),
 		x_screen_frame(*fConnection));
 	if (place == fFrame.LeftTop())
 		return;
@@ -428,7 +431,6 @@ const std::array<X11Window::Handler, LASTEvent>& X11Window::Handlers()
 {
 	static const std::array<Handler, LASTEvent> table = [] {
 		std::array<Handler, LASTEvent> handlers{};
-		handlers[Expose] = &X11Window::HandleExpose;
 		handlers[ButtonPress] = &X11Window::HandleInput;
 		handlers[ButtonRelease] = &X11Window::HandleInput;
 		handlers[MotionNotify] = &X11Window::HandleInput;
@@ -450,15 +452,6 @@ const std::array<X11Window::Handler, LASTEvent>& X11Window::Handlers()
 		return handlers;
 	}();
 	return table;
-}
-
-void X11Window::HandleExpose(const XEvent& event)
-{
-	const XExposeEvent& expose = event.xexpose;
-	if (BackendSurface* surface = SurfaceFor(expose.window)) {
-		fSink.ExposeEvent(*surface,
-			BRect(expose.x, expose.y, expose.x + expose.width - 1, expose.y + expose.height - 1));
-	}
 }
 
 void X11Window::HandleInput(const XEvent& event)

@@ -63,7 +63,6 @@ private:
 	using Handler = void (X11Window::*)(const XEvent& event);
 	static const std::array<Handler, LASTEvent>& Handlers();
 
-	void HandleExpose(const XEvent& event);
 	void HandleInput(const XEvent& event);
 	void HandleFocus(const XEvent& event);
 	void HandleConfigure(const XEvent& event);
@@ -82,8 +81,9 @@ private:
 	void NoteTime(const XEvent& event);
 	void SetProperties(const WindowParams& params);
 	void RequestActivation();
-	// Moves the window, before it is mapped, so that it lies on the X screen with its frame.
-	void KeepOnScreen();
+	// Moves the window, before it is mapped, so that it lies on the X screen with its frame
+	// (`managed`: whether a window manager runs, which puts one around it).
+	void KeepOnScreen(bool managed);
 	// Maps and raises the window and gives it the keyboard once it is mapped.
 	void RaiseAndFocus();
 

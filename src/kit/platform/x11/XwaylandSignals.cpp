@@ -6,10 +6,14 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/xf86vmode.h>
+#include <X11/Xlib-xcb.h>
+#include <xcb/randr.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 
@@ -33,9 +37,6 @@ bool is_xwayland_output_name(std::string_view name)
 
 struct FreeResources {
 	void operator()(XRRScreenResources* resources) const { XRRFreeScreenResources(resources); }
-};
-struct FreeOutputInfo {
-	void operator()(XRROutputInfo* info) const { XRRFreeOutputInfo(info); }
 };
 
 bool output_emulates(Display* display, RROutput output, Atom property)
@@ -67,15 +68,33 @@ void read_outputs(Display* display, Window root, XServerSignals* signals)
 		resources(XRRGetScreenResourcesCurrent(display, root));
 	if (resources == nullptr)
 		return;
+	// Every output is asked for before the first answer is read: one round trip for all of
+	// them (the dummy driver has sixteen).
+	xcb_connection_t* connection = XGetXCBConnection(display);
+	std::vector<xcb_randr_get_output_info_cookie_t> cookies;
+	cookies.reserve(static_cast<size_t>(resources->noutput));
+	for (int i = 0; i < resources->noutput; i++) {
+		cookies.push_back(xcb_randr_get_output_info(connection,
+			static_cast<xcb_randr_output_t>(resources->outputs[i]),
+			static_cast<xcb_timestamp_t>(resources->configTimestamp)));
+	}
+	for (xcb_randr_get_output_info_cookie_t cookie : cookies) {
+		xcb_generic_error_t* error = nullptr;
+		xcb_randr_get_output_info_reply_t* reply = xcb_randr_get_output_info_reply(connection,
+			cookie, &error);
+		free(error);
+		if (reply == nullptr)
+			continue;
+		signals->outputNames
+			.emplace_back(reinterpret_cast<const char*>(xcb_randr_get_output_info_name(reply)),
+				static_cast<size_t>(xcb_randr_get_output_info_name_length(reply)));
+		free(reply);
+	}
 	// Only Xwayland has made this atom unless some client asked for it; not making it here keeps
 	// the server's atoms as they were on every other server.
 	Atom emulation = XInternAtom(display, kEmulationProperty, True);
-	for (int i = 0; i < resources->noutput; i++) {
-		std::unique_ptr<XRROutputInfo, FreeOutputInfo> info(XRRGetOutputInfo(display,
-			resources.get(), resources->outputs[i]));
-		if (info != nullptr)
-			signals->outputNames.emplace_back(info->name, static_cast<size_t>(info->nameLen));
-		if (emulation != None && output_emulates(display, resources->outputs[i], emulation))
+	for (int i = 0; i < resources->noutput && emulation != None; i++) {
+		if (output_emulates(display, resources->outputs[i], emulation))
 			signals->randrEmulation = true;
 	}
 }

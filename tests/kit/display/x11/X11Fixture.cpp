@@ -33,15 +33,6 @@ void RecordingSink::InputEvent(kit::BackendSurface& surface, const BMessage& mes
 	fEvents.push_back(event);
 }
 
-void RecordingSink::ExposeEvent(kit::BackendSurface& surface, BRect rect)
-{
-	SinkEvent event;
-	event.kind = SinkEvent::Exposed;
-	event.surface = &surface;
-	event.rect = rect;
-	fEvents.push_back(event);
-}
-
 void RecordingSink::CloseRequested()
 {
 	SinkEvent event;

@@ -17,7 +17,7 @@
 #include <vector>
 
 struct SinkEvent {
-	enum Kind { Input, Exposed, Close, Focus, Moved, Dismissed, SelectionText, Sync };
+	enum Kind { Input, Close, Focus, Moved, Dismissed, SelectionText, Sync };
 
 	Kind kind = Input;
 	kit::BackendSurface* surface = nullptr;
@@ -33,7 +33,6 @@ struct SinkEvent {
 class RecordingSink : public kit::BackendEventSink {
 public:
 	void InputEvent(kit::BackendSurface& surface, const BMessage& message) override;
-	void ExposeEvent(kit::BackendSurface& surface, BRect rect) override;
 	void CloseRequested() override;
 	void FocusEvent(bool focused) override;
 	void FrameMoved(BPoint leftTop) override;

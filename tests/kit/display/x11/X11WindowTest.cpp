@@ -225,17 +225,44 @@ TEST_F(X11BackendTest, PresentShowsTheDirtyPartOfTheKitsImage)
 		100 * 50 - 10 * 10 - 20 * 15 - 10 * 5);
 }
 
-TEST_F(X11BackendTest, ExposedAreasAreReportedForRepainting)
+// The kit presents a window's first image before it shows the window, and after that only what
+// changes: the server shows the image from the moment of the map, and again wherever another
+// window covered it, with nothing asked of the kit.
+TEST_F(X11BackendTest, ImagePresentedBeforeTheMapShowsAtOnceAndAfterBeingCovered)
 {
-	auto window = MakeWindow(BRect(0, 0, 199, 99), kit::WindowKind::Normal, "Exposed");
-	Window handle = ShowAndFind(*window, "Exposed");
-	ASSERT_TRUE(PumpUntil(*window, [&] { return !sink.Of(SinkEvent::Exposed).empty(); }));
-	sink.Clear();
-	XClearArea(client->Get(), handle, 20, 30, 40, 10, True);
-	XSync(client->Get(), False);
-	ASSERT_TRUE(PumpUntil(*window, [&] { return !sink.Of(SinkEvent::Exposed).empty(); }));
-	EXPECT_EQ(sink.Of(SinkEvent::Exposed)[0].rect, BRect(20, 30, 59, 39));
-	EXPECT_EQ(sink.Of(SinkEvent::Exposed)[0].surface, window.get());
+	auto window = MakeWindow(BRect(0, 0, 199, 99), kit::WindowKind::Normal, "Covered");
+	CairoImage image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100));
+	cairo_t* cr = cairo_create(image.get());
+	cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
+	cairo_paint(cr);
+	cairo_set_source_rgb(cr, 1, 1, 0);
+	cairo_rectangle(cr, 30, 20, 100, 50);
+	cairo_fill(cr);
+	cairo_destroy(cr);
+	window->Present(image.get(), BRect(0, 0, 199, 99));
+	Window handle = ShowAndFind(*window, "Covered");
+	ASSERT_NE(handle, None);
+	ASSERT_TRUE(Settle(*window, handle));
+	CairoImage shot = kit::testing::CaptureWindow(client->Get(), handle);
+	ASSERT_NE(shot, nullptr);
+	EXPECT_EQ(kit::testing::CompareImages(shot.get(), image.get()).differingPixels, 0);
+
+	Display* display = client->Get();
+	XSetWindowAttributes attributes{};
+	attributes.override_redirect = True;
+	attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+	const BRect frame = window->Frame();
+	Window cover = XCreateWindow(display, DefaultRootWindow(display),
+		static_cast<int>(frame.left) + 20, static_cast<int>(frame.top) + 10, 120, 60, 0,
+		CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+	XMapRaised(display, cover);
+	XSync(display, False);
+	XDestroyWindow(display, cover);
+	XSync(display, False);
+	ASSERT_TRUE(Settle(*window, handle));
+	shot = kit::testing::CaptureWindow(client->Get(), handle);
+	ASSERT_NE(shot, nullptr);
+	EXPECT_EQ(kit::testing::CompareImages(shot.get(), image.get()).differingPixels, 0);
 }
 
 TEST_F(X11BackendTest, PingIsAnsweredOnTheWindowItWasSentTo)

@@ -1,0 +1,24 @@
+#include "FontPreload.h"
+
+#include "FontCache.h"
+
+#include <Font.h>
+
+namespace kit {
+
+FontPreload::FontPreload()
+	: fThread([] {
+		  // Each font's metrics open its face and load one hinted glyph, which readies the
+		  // face's hinting; the glyphs a window shows are loaded when it first draws them.
+		  for (const BFont* font : {be_plain_font, be_bold_font})
+			  Metrics(StyleOf(*font), font->Size());
+	  })
+{
+}
+
+FontPreload::~FontPreload()
+{
+	fThread.join();
+}
+
+}  // namespace kit
