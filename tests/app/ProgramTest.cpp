@@ -103,35 +103,14 @@ public:
 	// watchdog ends the wait.
 	std::string StderrHolding(const std::string& expected)
 	{
-		const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
-		while (fErr.find(expected) == std::string::npos
-			&& std::chrono::steady_clock::now() < deadline) {
-			pollfd fd{fStderr, POLLIN, 0};
-			if (poll(&fd, 1, 100) <= 0)
-				continue;
-			char buffer[256];
-			const ssize_t got = read(fStderr, buffer, sizeof buffer);
-			if (got <= 0)
-				break;
-			fErr.append(buffer, size_t(got));
-		}
+		ReadStderrUntil([&] { return fErr.find(expected) != std::string::npos; });
 		return fErr;
 	}
 
 	// All the process wrote to standard error up to its end, or until the watchdog.
 	std::string StderrAtEnd()
 	{
-		const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
-		while (std::chrono::steady_clock::now() < deadline) {
-			pollfd fd{fStderr, POLLIN, 0};
-			if (poll(&fd, 1, 100) <= 0)
-				continue;
-			char buffer[256];
-			const ssize_t got = read(fStderr, buffer, sizeof buffer);
-			if (got <= 0)
-				break;
-			fErr.append(buffer, size_t(got));
-		}
+		ReadStderrUntil([] { return false; });
 		return fErr;
 	}
 
@@ -146,6 +125,23 @@ public:
 	}
 
 private:
+	// Reads standard error into fErr until `done` holds, the process closes it, or the watchdog.
+	template <typename Done>
+	void ReadStderrUntil(Done done)
+	{
+		const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
+		while (!done() && std::chrono::steady_clock::now() < deadline) {
+			pollfd fd{fStderr, POLLIN, 0};
+			if (poll(&fd, 1, 100) <= 0)
+				continue;
+			char buffer[256];
+			const ssize_t got = read(fStderr, buffer, sizeof buffer);
+			if (got <= 0)
+				break;
+			fErr.append(buffer, size_t(got));
+		}
+	}
+
 	pid_t fPid = -1;
 	int fStderr = -1;
 	bool fEnded = false;
