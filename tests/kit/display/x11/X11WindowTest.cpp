@@ -18,6 +18,29 @@
 
 using kit::testing::CairoImage;
 
+namespace {
+
+struct Rgb {
+	double red, green, blue;
+};
+
+// An image of `width` x `height` in one colour with a filled rectangle of another.
+CairoImage BoxOnBackground(int width, int height, Rgb background, int x, int y, int boxWidth,
+	int boxHeight, Rgb box)
+{
+	CairoImage image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+	cairo_t* cr = cairo_create(image.get());
+	cairo_set_source_rgb(cr, background.red, background.green, background.blue);
+	cairo_paint(cr);
+	cairo_set_source_rgb(cr, box.red, box.green, box.blue);
+	cairo_rectangle(cr, x, y, boxWidth, boxHeight);
+	cairo_fill(cr);
+	cairo_destroy(cr);
+	return image;
+}
+
+}  // namespace
+
 TEST_F(X11BackendTest, WindowCoversTheInclusiveFrameAndCarriesItsIdentity)
 {
 	auto window = MakeWindow(BRect(100, 50, 500, 275), kit::WindowKind::Normal, "Scanwright");
@@ -177,14 +200,7 @@ TEST_F(X11BackendTest, PresentShowsTheDirtyPartOfTheKitsImage)
 	Window handle = ShowAndFind(*window, "Pixels");
 	ASSERT_NE(handle, None);
 
-	CairoImage image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 50));
-	cairo_t* cr = cairo_create(image.get());
-	cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
-	cairo_paint(cr);
-	cairo_set_source_rgb(cr, 1, 0, 0);
-	cairo_rectangle(cr, 10, 10, 30, 20);
-	cairo_fill(cr);
-	cairo_destroy(cr);
+	CairoImage image = BoxOnBackground(100, 50, {0.2, 0.4, 0.6}, 10, 10, 30, 20, {1, 0, 0});
 	window->Present(image.get(), BRect(0, 0, 99, 49));
 	// The server takes requests from the window's connection and from the test's in no set
 	// order; the ping's answer comes behind the image.
@@ -197,7 +213,7 @@ TEST_F(X11BackendTest, PresentShowsTheDirtyPartOfTheKitsImage)
 	EXPECT_EQ(difference.differingPixels, 0);
 
 	// Only the dirty rectangle is copied: a change elsewhere stays off the screen.
-	cr = cairo_create(image.get());
+	cairo_t* cr = cairo_create(image.get());
 	cairo_set_source_rgb(cr, 0, 1, 0);
 	cairo_paint(cr);
 	cairo_destroy(cr);
@@ -231,14 +247,7 @@ TEST_F(X11BackendTest, PresentShowsTheDirtyPartOfTheKitsImage)
 TEST_F(X11BackendTest, ImagePresentedBeforeTheMapShowsAtOnceAndAfterBeingCovered)
 {
 	auto window = MakeWindow(BRect(0, 0, 199, 99), kit::WindowKind::Normal, "Covered");
-	CairoImage image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100));
-	cairo_t* cr = cairo_create(image.get());
-	cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
-	cairo_paint(cr);
-	cairo_set_source_rgb(cr, 1, 1, 0);
-	cairo_rectangle(cr, 30, 20, 100, 50);
-	cairo_fill(cr);
-	cairo_destroy(cr);
+	CairoImage image = BoxOnBackground(200, 100, {0.2, 0.4, 0.6}, 30, 20, 100, 50, {1, 1, 0});
 	window->Present(image.get(), BRect(0, 0, 199, 99));
 	Window handle = ShowAndFind(*window, "Covered");
 	ASSERT_NE(handle, None);
@@ -306,14 +315,8 @@ TEST_F(X11Depth16Test, PresentConvertsToTheScreensVisual)
 	auto window = MakeWindow(BRect(0, 0, 63, 31), kit::WindowKind::Normal, "Sixteen");
 	Window handle = ShowAndFind(*window, "Sixteen");
 	ASSERT_NE(handle, None);
-	CairoImage image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 32));
-	cairo_t* cr = cairo_create(image.get());
-	cairo_set_source_rgb(cr, 216 / 255.0, 216 / 255.0, 216 / 255.0);
-	cairo_paint(cr);
-	cairo_set_source_rgb(cr, 50 / 255.0, 100 / 255.0, 150 / 255.0);
-	cairo_rectangle(cr, 8, 8, 20, 10);
-	cairo_fill(cr);
-	cairo_destroy(cr);
+	CairoImage image = BoxOnBackground(64, 32, {216 / 255.0, 216 / 255.0, 216 / 255.0}, 8, 8, 20,
+		10, {50 / 255.0, 100 / 255.0, 150 / 255.0});
 	window->Present(image.get(), BRect(0, 0, 63, 31));
 	ASSERT_TRUE(Settle(*window, handle));
 
