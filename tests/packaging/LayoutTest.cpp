@@ -1,6 +1,7 @@
 // The program's start-up layout: the loader's .init and the library call stubs (.plt) lie in
 // front of .text, where the start-up functions are, so that starting does not bring in the pages
-// at the far end of the program's code for them.
+// at the far end of the program's code for them; and the relative relocations are packed, so
+// that the loader reads a few hundred bytes of them rather than pages.
 #include <gtest/gtest.h>
 
 #include <ProgramProcess.h>
@@ -10,6 +11,19 @@
 #include <string>
 
 namespace {
+
+std::string Program()
+{
+	return std::string(SW_BINARY_DIR) + "/scanwright";
+}
+
+// Only LLD takes the layout; without it the build leaves the program as the linker lays it.
+bool LinkedByLld(const std::string& program)
+{
+	const kit::testing::CommandResult comment = kit::testing::RunCommand("readelf",
+		{"--string-dump=.comment", program}, {});
+	return comment.output.find("LLD") != std::string::npos;
+}
 
 // The address of each section of the program, as readelf lists them.
 std::map<std::string, unsigned long> SectionAddresses(const std::string& program)
@@ -35,11 +49,8 @@ std::map<std::string, unsigned long> SectionAddresses(const std::string& program
 
 TEST(LayoutTest, LoaderEntryAndCallStubsLieBeforeTheCode)
 {
-	const std::string program = std::string(SW_BINARY_DIR) + "/scanwright";
-	// Only LLD takes the layout; without it the build leaves the program as the linker lays it.
-	const kit::testing::CommandResult comment = kit::testing::RunCommand("readelf",
-		{"--string-dump=.comment", program}, {});
-	if (comment.output.find("LLD") == std::string::npos)
+	const std::string program = Program();
+	if (!LinkedByLld(program))
 		GTEST_SKIP() << "not linked by LLD";
 	const std::map<std::string, unsigned long> sections = SectionAddresses(program);
 	ASSERT_TRUE(sections.contains(".text"));
@@ -47,4 +58,17 @@ TEST(LayoutTest, LoaderEntryAndCallStubsLieBeforeTheCode)
 		ASSERT_TRUE(sections.contains(name)) << name;
 		EXPECT_LT(sections.at(name), sections.at(".text")) << name;
 	}
+}
+
+TEST(LayoutTest, RelativeRelocationsArePacked)
+{
+	const std::string program = Program();
+	if (!LinkedByLld(program))
+		GTEST_SKIP() << "not linked by LLD";
+	const kit::testing::CommandResult relocations = kit::testing::RunCommand("readelf",
+		{"--wide", "--relocs", program}, {});
+	ASSERT_EQ(relocations.status, 0) << relocations.error;
+	EXPECT_NE(relocations.output.find("'.relr.dyn'"), std::string::npos) << relocations.output;
+	EXPECT_EQ(relocations.output.find("R_X86_64_RELATIVE"), std::string::npos)
+		<< "relative relocations left unpacked";
 }
