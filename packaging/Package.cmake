@@ -41,6 +41,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The kit draws its text in Liberation Sans, which no shared library brings.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+# Packed relocations need the loader of glibc 2.36, which dpkg-shlibdeps does not see: it counts
+# the versions of the symbols a program uses, and the version that names that loader has none.
+if(SW_HAVE_LLD AND SW_HAVE_RELR)
+	string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libc6 (>= 2.36)")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "display mode editor for hand-tuned monitor timings")

@@ -119,6 +119,17 @@ TEST_F(PackageTest, DependsOnTheLibrariesTheProgramsLinkAndTheFont)
 		EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
 }
 
+// A program with packed relocations runs only on the loader that reads them, of glibc 2.36.
+TEST_F(PackageTest, DependsOnTheLoaderThatReadsPackedRelocations)
+{
+	CommandResult versions = RunCommand("readelf",
+		{"--version-info", (sRoot / "usr/bin/scanwright").string()}, {});
+	ASSERT_EQ(versions.status, 0) << versions.error;
+	if (versions.output.find("GLIBC_ABI_DT_RELR") == std::string::npos)
+		GTEST_SKIP() << "relocations not packed";
+	EXPECT_NE(Field("Depends").find("libc6 (>= 2.36)"), std::string::npos) << Field("Depends");
+}
+
 TEST_F(PackageTest, UnpackedProgramsStart)
 {
 	CommandResult help = RunCommand((sRoot / "usr/bin/scanwright-screen").string(), {"--help"}, {});
