@@ -2,6 +2,7 @@
 
 #include <KitIdentity.h>
 
+#include "FontFileStream.h"
 #include "GlyphImages.h"
 #include "Utf8.h"
 
@@ -12,13 +13,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <map>
 #include <mutex>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kit {
@@ -67,29 +65,6 @@ std::string MatchWithFontconfig(const char* pattern)
 	return file;
 }
 
-// FreeType reads a face through this stream with pread, a table or a glyph at a time, and keeps
-// only what it needs. Opened by name it maps the whole file instead, and every glyph the
-// program touches then brings the file's pages around it into the process: three times the
-// memory, for two faces of which a window shows a few dozen glyphs.
-unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
-	unsigned long count)
-{
-	if (count == 0)
-		return offset <= stream->size ? 0 : 1;
-	const int fd = static_cast<int>(stream->descriptor.value);
-	unsigned long done = 0;
-	while (done < count) {
-		const ssize_t got = pread(fd, buffer + done, count - done,
-			static_cast<off_t>(offset + done));
-		if (got < 0 && errno == EINTR)
-			continue;
-		if (got <= 0)
-			break;
-		done += static_cast<unsigned long>(got);
-	}
-	return done;
-}
-
 // The face of `file` for cairo, or null when FreeType cannot read it. Its stream and face live
 // as long as the process, as the cache does.
 cairo_font_face_t* OpenFace(const std::string& file)
@@ -100,24 +75,15 @@ cairo_font_face_t* OpenFace(const std::string& file)
 	}();
 	if (library == nullptr)
 		return nullptr;
-	const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-	struct stat status;
-	if (fd < 0 || fstat(fd, &status) != 0) {
-		if (fd >= 0)
-			close(fd);
+	FT_Stream stream = OpenFontFileStream(file);
+	if (stream == nullptr)
 		return nullptr;
-	}
-	auto* stream = new FT_StreamRec{};
-	stream->size = static_cast<unsigned long>(status.st_size);
-	stream->descriptor.value = fd;
-	stream->read = ReadFontFile;
 	FT_Open_Args args{};
 	args.flags = FT_OPEN_STREAM;
 	args.stream = stream;
 	FT_Face face = nullptr;
 	if (FT_Open_Face(library, &args, 0, &face) != 0) {
-		delete stream;
-		close(fd);
+		CloseFontFileStream(stream);
 		return nullptr;
 	}
 	return cairo_ft_font_face_create_for_ft_face(face, kFaceLoadFlags);
