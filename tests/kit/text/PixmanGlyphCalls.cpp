@@ -31,8 +31,8 @@ pixman_glyph_cache_t* pixman_glyph_cache_create()
 
 void pixman_glyph_cache_freeze(pixman_glyph_cache_t* cache)
 {
-	static const auto pixmans = Pixmans<void (*)(pixman_glyph_cache_t*)>(
-		"pixman_glyph_cache_freeze");
+	static const auto pixmans =
+		Pixmans<void (*)(pixman_glyph_cache_t*)>("pixman_glyph_cache_freeze");
 	gCompositions++;
 	pixmans(cache);
 }

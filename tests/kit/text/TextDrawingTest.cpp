@@ -65,6 +65,43 @@ TEST(TextDrawing, WindowsDrawTextWithoutCairosGlyphCompositing)
 	EXPECT_EQ(pixman_glyph_calls::Compositions(), compositions);
 }
 
+// Windows paint on threads of their own while others measure text: glyphs of the same faces
+// are rendered for one and loaded by cairo for another at once (fonts of sizes no other test
+// uses, so that every glyph is new), which the font cache's lock keeps apart.
+TEST(TextDrawing, WindowsDrawAndMeasureTextAtOnce)
+{
+	constexpr uint32 kFollow = B_FOLLOW_LEFT | B_FOLLOW_TOP;
+	const char* texts[] = {
+		"Horizontal: 37.50 kHz \xc2\xb1 \xc3\xa9",
+		"Vertical: 75.03 Hz \xe2\x80\x94 \xc3\x9f",
+	};
+	WindowHolder<> first(BRect(100, 100, 339, 159));
+	WindowHolder<> second(BRect(100, 200, 339, 259));
+	TestWindow* windows[] = {first.get(), second.get()};
+	for (int i = 0; i < 2; i++) {
+		BFont font;
+		font.SetSize(i == 0 ? 13 : 15);
+		font.SetFace(i == 0 ? B_BOLD_FACE : B_REGULAR_FACE);
+		auto* view = new BStringView(BRect(5, 5, 229, 49), "text", texts[i], kFollow);
+		view->SetFont(&font);
+		windows[i]->Lock();
+		windows[i]->AddChild(view);
+		windows[i]->Unlock();
+	}
+	first->Show();
+	second->Show();
+	float width = 0;
+	for (float size = 16; size <= 23; size++) {
+		BFont measured;
+		measured.SetSize(size);
+		for (const char* text : texts)
+			width += measured.StringWidth(text);
+	}
+	EXPECT_GT(width, 1000);
+	EXPECT_TRUE(kit::testing::PaintedAsDrawnAnew(first.get(), "text-at-once-first"));
+	EXPECT_TRUE(kit::testing::PaintedAsDrawnAnew(second.get(), "text-at-once-second"));
+}
+
 struct Case {
 	const char* what;
 	const char* text;
@@ -171,12 +208,13 @@ TEST(TextDrawing, KitTextHasCairosPixels)
 	const std::string twice = printable + printable;
 	const char* sizes = "Horizontal: 37.50 kHz ~ \"1024x768\" 78.75";
 	const char* pairs = "fj ff fi AV Ty LT W. r, \"A\" yj";
-	const char* accented = "1920 \xc3\x97 1080 \xe2\x80\x94 Gr\xc3\xb6\xc3\x9f" "e \xc2\xbd \xe2\x82\xac";
+	const char* accented = "1920 \xc3\x97 1080 \xe2\x80\x94 Gr\xc3\xb6\xc3\x9f"
+						   "e \xc2\xbd \xe2\x82\xac";
 	const Case cases[] = {
 		{"a label", "Pixel Clock:", FaceStyle::Regular, 10, BPoint(3, 13)},
 		{"a bold label", "Video Mode:", FaceStyle::Bold, 12, BPoint(3, 14)},
-		{"every printable character, laid out by cairo", printable.c_str(), FaceStyle::Regular,
-			10, BPoint(1, 13)},
+		{"every printable character, laid out by cairo", printable.c_str(), FaceStyle::Regular, 10,
+			BPoint(1, 13)},
 		{"every printable character in bold", printable.c_str(), FaceStyle::Bold, 12,
 			BPoint(1, 14)},
 		{"kerning and overlapping pairs", pairs, FaceStyle::Regular, 10, BPoint(2, 13)},
@@ -189,31 +227,33 @@ TEST(TextDrawing, KitTextHasCairosPixels)
 		{"18 pixels", sizes, FaceStyle::Regular, 18, BPoint(2, 20)},
 		{"non-ASCII text", accented, FaceStyle::Regular, 10, BPoint(2, 13)},
 		{"non-ASCII text in bold", accented, FaceStyle::Bold, 12, BPoint(2, 14)},
-		{"malformed text", "19\xff\xfe" "20 \xc3", FaceStyle::Regular, 10, BPoint(2, 13)},
+		{"malformed text",
+			"19\xff\xfe"
+			"20 \xc3",
+			FaceStyle::Regular, 10, BPoint(2, 13)},
 		{"half a pixel to the right", pairs, FaceStyle::Regular, 10, BPoint(2.5, 13)},
 		{"a quarter pixel off, both ways", pairs, FaceStyle::Bold, 12, BPoint(2.25, 13.75)},
 		{"three quarters off", accented, FaceStyle::Regular, 10, BPoint(2.75, 12.5)},
 		{"a view at half a pixel", "Refresh: 60.00 Hz", FaceStyle::Regular, 10, BPoint(3, 13),
 			BPoint(10.5, 2)},
-		{"a clip that cuts glyphs", "Pixel Clock: 31.50 MHz", FaceStyle::Regular, 10,
-			BPoint(3, 13), BPoint(0, 0), BRect(9, 6, 40, 10)},
+		{"a clip that cuts glyphs", "Pixel Clock: 31.50 MHz", FaceStyle::Regular, 10, BPoint(3, 13),
+			BPoint(0, 0), BRect(9, 6, 40, 10)},
 		{"a clip in a view", "fj AV ff", FaceStyle::Bold, 12, BPoint(1, 10), BPoint(20, 5),
 			BRect(25, 8, 47, 30)},
-		{"a clip on fractions of a pixel", "Pixel Clock:", FaceStyle::Regular, 10,
-			BPoint(3, 13), BPoint(0, 0), BRect(5.5, 4.5, 40.5, 10.5), 0, 40, kBlack, kPanel, true,
-			true},
+		{"a clip on fractions of a pixel", "Pixel Clock:", FaceStyle::Regular, 10, BPoint(3, 13),
+			BPoint(0, 0), BRect(5.5, 4.5, 40.5, 10.5), 0, 40, kBlack, kPanel, true, true},
 		{"a clip that leaves nothing", "Pixel Clock:", FaceStyle::Regular, 10, BPoint(3, 13),
 			BPoint(0, 0), BRect(100, 20, 120, 39), 0, 40, kBlack, kPanel, false},
-		{"a band that cuts the text's top", "Ty Jg 1080", FaceStyle::Regular, 10,
-			BPoint(4, 16), BPoint(0, 20), BRect(0, 0, kWidth - 1, 200), 32, 32},
-		{"a band that cuts the text's bottom", "Ty Jg 1080", FaceStyle::Bold, 12,
-			BPoint(4, 10), BPoint(0, 20), BRect(0, 0, kWidth - 1, 200), 0, 32},
-		{"a band below the text", "Ty Jg 1080", FaceStyle::Regular, 10, BPoint(4, 13),
-			BPoint(0, 0), BRect(0, 0, kWidth - 1, 200), 64, 32, kBlack, kPanel, false},
+		{"a band that cuts the text's top", "Ty Jg 1080", FaceStyle::Regular, 10, BPoint(4, 16),
+			BPoint(0, 20), BRect(0, 0, kWidth - 1, 200), 32, 32},
+		{"a band that cuts the text's bottom", "Ty Jg 1080", FaceStyle::Bold, 12, BPoint(4, 10),
+			BPoint(0, 20), BRect(0, 0, kWidth - 1, 200), 0, 32},
+		{"a band below the text", "Ty Jg 1080", FaceStyle::Regular, 10, BPoint(4, 13), BPoint(0, 0),
+			BRect(0, 0, kWidth - 1, 200), 64, 32, kBlack, kPanel, false},
 		{"glyphs far outside the clip, left out", twice.c_str(), FaceStyle::Regular, 10,
 			BPoint(-400, 13)},
-		{"a blue mark", "Keep across reboots", FaceStyle::Regular, 10, BPoint(3, 13),
-			BPoint(0, 0), BRect(0, 0, kWidth - 1, 39), 0, 40, {27, 82, 140, 255}},
+		{"a blue mark", "Keep across reboots", FaceStyle::Regular, 10, BPoint(3, 13), BPoint(0, 0),
+			BRect(0, 0, kWidth - 1, 39), 0, 40, {27, 82, 140, 255}},
 		{"white on black", "Revert", FaceStyle::Bold, 12, BPoint(3, 14), BPoint(0, 0),
 			BRect(0, 0, kWidth - 1, 39), 0, 40, {255, 255, 255, 255}, {0, 0, 0, 255}},
 		{"grey on grey", "Delete", FaceStyle::Regular, 10, BPoint(3, 13), BPoint(0, 0),

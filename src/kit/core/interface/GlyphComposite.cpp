@@ -151,14 +151,15 @@ bool CompositeGlyphs(cairo_t* cairo, cairo_scaled_font_t* font, const cairo_glyp
 			return false;
 		}
 		pixman_image_composite32(PIXMAN_OP_ADD, glyph, nullptr, maskImage, 0, 0, 0, 0,
-			RoundOrigin(x) + image.left - maskX1, RoundOrigin(y) + image.top - maskY1,
-			image.width, image.height);
+			RoundOrigin(x) + image.left - maskX1, RoundOrigin(y) + image.top - maskY1, image.width,
+			image.height);
 		pixman_image_unref(glyph);
 	}
 	pixman_image_unref(maskImage);
 
-	cairo_surface_t* surface = cairo_image_surface_create_for_data(
-		reinterpret_cast<unsigned char*>(mask.data()), CAIRO_FORMAT_A8, width, height, stride);
+	cairo_surface_t* surface =
+		cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(mask.data()),
+			CAIRO_FORMAT_A8, width, height, stride);
 	// Placed in the surface's own pixels, whatever the context's translation.
 	cairo_identity_matrix(cairo);
 	cairo_mask_surface(cairo, surface, maskX1 - deviceX, maskY1 - deviceY);

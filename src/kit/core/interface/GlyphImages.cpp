@@ -66,8 +66,8 @@ GlyphImage RenderLoaded(FT_GlyphSlot slot)
 }  // namespace
 
 GlyphImages::GlyphImages(cairo_scaled_font_t* font, int32_t loadFlags)
-	: fFont(font)
-	, fLoadFlags(loadFlags)
+	: fFont(font),
+	  fLoadFlags(loadFlags)
 {
 }
 
