@@ -6,7 +6,7 @@
 #include <memory>
 
 namespace kit {
-class FontPreload;
+class StartupPreload;
 class SingleLaunch;
 }  // namespace kit
 
@@ -44,7 +44,7 @@ protected:
 
 private:
 	char* fSignature = nullptr;
-	std::unique_ptr<kit::FontPreload> fFontPreload;
+	std::unique_ptr<kit::StartupPreload> fStartupPreload;
 	std::unique_ptr<kit::SingleLaunch> fSingleLaunch;
 };
 

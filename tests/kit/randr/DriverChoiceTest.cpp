@@ -32,7 +32,8 @@ TEST(RandRDriverChoice, TakesXorgButNotXvfb)
 }
 
 // The dummy driver's sixteen outputs are each asked for, all before the first answer is read:
-// every name comes back, in the server's order, and none of them looks like Xwayland's.
+// every name comes back, in the server's order, and none of them looks like Xwayland's; the
+// monitor's model is the one the server's configuration names.
 TEST(RandRDriverChoice, ReadsEveryOutputOfTheServer)
 {
 	std::string error;
@@ -43,6 +44,7 @@ TEST(RandRDriverChoice, ReadsEveryOutputOfTheServer)
 	ASSERT_EQ(signals.outputNames.size(), 16u);
 	for (size_t i = 0; i < signals.outputNames.size(); i++)
 		EXPECT_EQ(signals.outputNames[i], "DUMMY" + std::to_string(i));
+	EXPECT_EQ(signals.vidModeModel, "MultiSync");
 	EXPECT_FALSE(signals.randrEmulation);
 	EXPECT_FALSE(signals.xwaylandExtension);
 	EXPECT_FALSE(kit::is_xwayland(signals));

@@ -1,6 +1,6 @@
 #include <Application.h>
 
-#include "FontPreload.h"
+#include "StartupPreload.h"
 #include "LooperCore.h"
 #include "SingleLaunch.h"
 #include "WindowList.h"
@@ -43,14 +43,14 @@ void quit_windows()
 BApplication::BApplication(const char* signature)
 	: BLooper(signature),
 	  fSignature(strdup(signature != nullptr ? signature : "")),
-	  fFontPreload(std::make_unique<kit::FontPreload>())
+	  fStartupPreload(std::make_unique<kit::StartupPreload>())
 {
 	be_app = this;
 
 	// An application shows windows: without a display to show them on it ends here, before it
 	// could become the running instance that later starts hand over to.
 	if (!kit::display_backend_available()) {
-		fFontPreload.reset();
+		fStartupPreload.reset();
 		fflush(nullptr);
 		_exit(1);
 	}
@@ -64,8 +64,8 @@ BApplication::BApplication(const char* signature)
 	if (outcome == kit::SingleLaunch::Outcome::kHandedOver
 		|| outcome == kit::SingleLaunch::Outcome::kNoAnswer) {
 		// Nothing of the half-built program may run: no destructors, no atexit handlers. The
-		// fonts' thread is waited for all the same, so that no thread is cut off in the middle.
-		fFontPreload.reset();
+		// start's threads are waited for all the same, so that none is cut off in the middle.
+		fStartupPreload.reset();
 		fflush(nullptr);
 		_exit(outcome == kit::SingleLaunch::Outcome::kHandedOver ? 0 : 1);
 	}
@@ -87,8 +87,9 @@ thread_id BApplication::Run()
 	Lock();
 	ReadyToRun();
 	Unlock();
-	// The first windows have measured their texts by now: the fonts' thread is done.
-	fFontPreload.reset();
+	// The first windows have measured their texts and placed themselves by now: the start's
+	// threads are done.
+	fStartupPreload.reset();
 	Loop();
 	quit_windows();
 	// A later Run starts afresh.

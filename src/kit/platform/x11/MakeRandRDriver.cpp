@@ -12,8 +12,10 @@ namespace kit {
 std::unique_ptr<ScreenDriver> make_randr_driver()
 {
 	std::string error;
-	std::unique_ptr<X11Connection> connection = X11Connection::Open(nullptr, &error,
-		X11Connection::Keyboard::kNotRead);
+	// The driver reads no keys, but it opens with the keyboard extension all the same: an open
+	// without it waits for every other, and the application opens the display for its windows
+	// at the same time (StartupPreload).
+	std::unique_ptr<X11Connection> connection = X11Connection::Open(nullptr, &error);
 	if (connection == nullptr)
 		return nullptr;
 	const XServerSignals signals = read_server_signals(*connection);

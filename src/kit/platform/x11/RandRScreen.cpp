@@ -1,9 +1,11 @@
 #include "RandRScreen.h"
 
 #include "RandRModes.h"
+#include "RandRReads.h"
 #include "OutputChoice.h"
 #include "X11Connection.h"
 #include "X11ErrorTrap.h"
+#include "X11EventTypes.h"
 #include "XwaylandSignals.h"
 
 #include "WindowPlaces.h"
@@ -28,9 +30,6 @@ constexpr double kFallbackDotsPerInch = 96;
 // Distinct names tried for a new mode whose first name is taken by a mode on screen.
 constexpr int kNameAttempts = 64;
 
-struct FreeResources {
-	void operator()(XRRScreenResources* resources) const { XRRFreeScreenResources(resources); }
-};
 struct FreeOutputInfo {
 	void operator()(XRROutputInfo* info) const { XRRFreeOutputInfo(info); }
 };
@@ -38,7 +37,6 @@ struct FreeCrtcInfo {
 	void operator()(XRRCrtcInfo* info) const { XRRFreeCrtcInfo(info); }
 };
 
-using Resources = std::unique_ptr<XRRScreenResources, FreeResources>;
 using OutputInfo = std::unique_ptr<XRROutputInfo, FreeOutputInfo>;
 using CrtcInfo = std::unique_ptr<XRRCrtcInfo, FreeCrtcInfo>;
 
@@ -67,6 +65,16 @@ private:
 bool is_sideways(Rotation rotation)
 {
 	return (rotation & (RR_Rotate_90 | RR_Rotate_270)) != 0;
+}
+
+template <typename Id>
+int index_of(const Id* ids, int count, Id id)
+{
+	for (int i = 0; i < count; i++) {
+		if (ids[i] == id)
+			return i;
+	}
+	return -1;
 }
 
 const XRRModeInfo* find_mode(const XRRScreenResources& resources, RRMode id)
@@ -122,10 +130,10 @@ std::vector<CrtcPlace> read_crtcs(Display* display, const XRRScreenResources& re
 }  // namespace
 
 struct RandRScreen::Snapshot {
-	Resources resources;
+	ScreenResources resources;
 	RROutput output = None;
-	OutputInfo outputInfo;
-	CrtcInfo crtcInfo;
+	OutputReply outputInfo;
+	CrtcReply crtcInfo;
 	const XRRModeInfo* mode = nullptr;
 	Size screen;
 };
@@ -134,21 +142,13 @@ RandRScreen::RandRScreen(X11Connection& connection)
 	: fConnection(connection)
 {
 	Display* display = fConnection.Get();
-	int eventBase = 0;
-	int errorBase = 0;
-	int major = 0;
-	int minor = 0;
-	if (XRRQueryExtension(display, &eventBase, &errorBase)
-		&& XRRQueryVersion(display, &major, &minor)) {
-		fHasRandR = major > 1 || (major == 1 && minor >= 2);
-		fHasCurrentResources = major > 1 || (major == 1 && minor >= 3);
-		fEventBase = eventBase;
-	}
-	// A change of the screen by anyone tells us, so that the mode read last can be kept until
-	// then: reading it takes five round trips or more, and start-up alone asks four times.
-	if (fHasRandR) {
-		XRRSelectInput(display, fConnection.Root(),
-			RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+	xcb_connection_t* xcb = XGetXCBConnection(display);
+	// The version is asked for now and its answer read at the first use, by when the requests
+	// that follow have had their answers too: it costs no round trip of its own.
+	const xcb_query_extension_reply_t* randr = xcb_get_extension_data(xcb, &xcb_randr_id);
+	if (randr != nullptr && randr->present) {
+		fVersionRequest = xcb_randr_query_version(xcb, 1, 3).sequence;
+		fEventBase = randr->first_event;
 	}
 
 	int screen = DefaultScreen(display);
@@ -162,9 +162,36 @@ RandRScreen::RandRScreen(X11Connection& connection)
 												   : kMillimetresPerInch / kFallbackDotsPerInch;
 }
 
+bool RandRScreen::HasRandR()
+{
+	if (!fVersionRequest)
+		return fHasRandR;
+	xcb_connection_t* xcb = XGetXCBConnection(fConnection.Get());
+	XcbReply<xcb_randr_query_version_reply_t> version(
+		xcb_randr_query_version_reply(xcb, {*fVersionRequest}, nullptr));
+	fVersionRequest.reset();
+	if (version == nullptr)
+		return false;
+	const uint32_t major = version->major_version;
+	const uint32_t minor = version->minor_version;
+	fHasRandR = major > 1 || (major == 1 && minor >= 2);
+	fHasCurrentResources = major > 1 || (major == 1 && minor >= 3);
+	// A change of the screen by anyone tells us, so that the mode read last can be kept until
+	// then (ChangeReported): a change before this point is in the first read anyway.
+	if (fHasRandR) {
+		Display* display = fConnection.Get();
+		keep_events_of_type(display, fEventBase + RRScreenChangeNotify);
+		keep_events_of_type(display, fEventBase + RRNotify);
+		xcb_randr_select_input(xcb, static_cast<xcb_window_t>(fConnection.Root()),
+			XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE
+				| XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
+	}
+	return fHasRandR;
+}
+
 bool RandRScreen::CanSetModes(const XServerSignals& signals)
 {
-	if (!fHasRandR || is_xwayland(signals))
+	if (!HasRandR() || is_xwayland(signals))
 		return false;
 	display_mode mode;
 	if (CurrentMode(&mode) != B_OK)
@@ -213,10 +240,13 @@ status_t RandRScreen::CurrentMode(display_mode* mode)
 // connection's RandR events; they are taken off here.
 bool RandRScreen::ChangeReported()
 {
-	if (!fHasRandR)
+	if (!HasRandR())
 		return true;
 	Display* display = fConnection.Get();
-	XSync(display, False);
+	// With no mode kept there is nothing to vouch for: the events queued so far are only
+	// taken off, and the mode is read afresh.
+	if (fMode)
+		XSync(display, False);
 	bool changed = false;
 	XEvent event;
 	while (XCheckTypedEvent(display, fEventBase + RRScreenChangeNotify, &event)
@@ -240,7 +270,7 @@ status_t RandRScreen::GetFrame(BRect* frame)
 
 status_t RandRScreen::SetMode(const display_timing& timing)
 {
-	if (!fHasRandR)
+	if (!HasRandR())
 		return Fail(B_ERROR, "no X server with RandR 1.2 or later");
 	fLastError.clear();
 	fMode.reset();
@@ -272,42 +302,44 @@ status_t RandRScreen::SetMode(const display_timing& timing)
 
 status_t RandRScreen::Read(Snapshot& state, RROutput only)
 {
-	if (!fHasRandR)
+	if (!HasRandR())
 		return Fail(B_ERROR, "no X server with RandR 1.2 or later");
-	Display* display = fConnection.Get();
-	Window root = fConnection.Root();
-	X11ErrorTrap trap(display);
-
 	state = Snapshot();
-	state.resources.reset(fHasCurrentResources ? XRRGetScreenResourcesCurrent(display, root)
-											   : XRRGetScreenResources(display, root));
-	if (state.resources == nullptr)
-		return Fail(B_ERROR, "cannot read the screen's outputs");
+	ScreenRead read;
+	std::string error;
+	if (!read_screen(XGetXCBConnection(fConnection.Get()),
+			static_cast<xcb_window_t>(fConnection.Root()), fHasCurrentResources, &read, &error))
+		return Fail(B_ERROR, error);
 
-	const XRRScreenResources& resources = *state.resources;
-	RROutput primary = XRRGetOutputPrimary(display, root);
+	const XRRScreenResources& resources = *read.resources;
 	std::vector<RROutput> candidates;
 	if (only != None) {
 		candidates.push_back(only);
 	} else if (!fOutputName.empty()) {
-		RROutput named = MeantOutput(resources, primary);
+		RROutput named = MeantOutput(read);
 		if (named == None)
 			return Fail(B_ENTRY_NOT_FOUND, "the output " + fOutputName + " shows nothing");
 		candidates.push_back(named);
 	} else {
-		RROutput meant = main_window_frame() ? MeantOutput(resources, primary) : None;
+		RROutput meant = main_window_frame() ? MeantOutput(read) : None;
 		if (meant != None)
 			candidates.push_back(meant);
-		if (primary != None)
-			candidates.push_back(primary);
+		if (read.primary != None)
+			candidates.push_back(read.primary);
 		candidates.insert(candidates.end(), resources.outputs,
 			resources.outputs + resources.noutput);
 	}
 	for (RROutput output : candidates) {
-		OutputInfo info(XRRGetOutputInfo(display, state.resources.get(), output));
+		const int outputIndex = index_of(resources.outputs, resources.noutput, output);
+		if (outputIndex < 0)
+			continue;
+		OutputReply& info = read.outputs[static_cast<size_t>(outputIndex)];
 		if (info == nullptr || info->connection != RR_Connected || info->crtc == None)
 			continue;
-		CrtcInfo crtc(XRRGetCrtcInfo(display, state.resources.get(), info->crtc));
+		const int crtcIndex = index_of(resources.crtcs, resources.ncrtc, info->crtc);
+		if (crtcIndex < 0)
+			continue;
+		CrtcReply& crtc = read.crtcs[static_cast<size_t>(crtcIndex)];
 		if (crtc == nullptr || crtc->mode == None)
 			continue;
 		const XRRModeInfo* mode = find_mode(resources, crtc->mode);
@@ -319,68 +351,37 @@ status_t RandRScreen::Read(Snapshot& state, RROutput only)
 		state.mode = mode;
 		break;
 	}
-
-	Window rootReturn = None;
-	int x = 0;
-	int y = 0;
-	unsigned int border = 0;
-	unsigned int depth = 0;
-	XGetGeometry(display, root, &rootReturn, &x, &y, &state.screen.width, &state.screen.height,
-		&border, &depth);
-
-	status_t status = trap.Sync();
-	if (status != B_OK)
-		return Fail(status, "cannot read the screen: " + trap.Describe());
+	state.screen = {read.width, read.height};
+	state.resources = std::move(read.resources);
 	if (state.mode == nullptr)
 		return Fail(B_ERROR, "no connected output shows a mode");
 	return B_OK;
 }
 
 // The output named by UseOutput, else the one that shows the larger part of the main window
-// (choose_output); None when no connected output qualifies. Every output and CRTC is asked for
-// before the first reply is read: two round trips for the walk.
-RROutput RandRScreen::MeantOutput(const XRRScreenResources& resources, RROutput primary)
+// (choose_output); None when no connected output qualifies.
+RROutput RandRScreen::MeantOutput(const ScreenRead& read)
 {
-	Display* display = fConnection.Get();
-	xcb_connection_t* connection = XGetXCBConnection(display);
-	std::vector<xcb_randr_get_output_info_cookie_t> cookies;
-	cookies.reserve(static_cast<size_t>(resources.noutput));
-	for (int i = 0; i < resources.noutput; i++) {
-		cookies.push_back(xcb_randr_get_output_info(connection,
-			static_cast<xcb_randr_output_t>(resources.outputs[i]),
-			static_cast<xcb_timestamp_t>(resources.configTimestamp)));
-	}
-	std::vector<CrtcPlace> crtcs = read_crtcs(display, resources);
-
+	const XRRScreenResources& resources = *read.resources;
 	std::vector<OutputPlace> places;
 	std::vector<RROutput> ids;
-	for (size_t i = 0; i < cookies.size(); i++) {
-		xcb_generic_error_t* error = nullptr;
-		xcb_randr_get_output_info_reply_t* reply = xcb_randr_get_output_info_reply(connection,
-			cookies[i], &error);
-		free(error);
-		if (reply == nullptr)
+	for (int i = 0; i < resources.noutput; i++) {
+		const XRROutputInfo* info = read.outputs[static_cast<size_t>(i)].get();
+		if (info == nullptr || info->connection != RR_Connected)
 			continue;
-		std::string name(reinterpret_cast<const char*>(xcb_randr_get_output_info_name(reply)),
-			static_cast<size_t>(xcb_randr_get_output_info_name_length(reply)));
-		bool connected = reply->connection == XCB_RANDR_CONNECTION_CONNECTED;
-		RRCrtc crtc = reply->crtc;
-		free(reply);
-		const CrtcPlace* place = nullptr;
-		for (int c = 0; c < resources.ncrtc && place == nullptr; c++) {
-			if (resources.crtcs[c] == crtc && crtcs[static_cast<size_t>(c)].read
-				&& crtcs[static_cast<size_t>(c)].mode != None)
-				place = &crtcs[static_cast<size_t>(c)];
-		}
-		if (!connected || place == nullptr)
+		const int crtcIndex = index_of(resources.crtcs, resources.ncrtc, info->crtc);
+		const XRRCrtcInfo* place = crtcIndex >= 0 ? read.crtcs[static_cast<size_t>(crtcIndex)].get()
+												  : nullptr;
+		if (place == nullptr || place->mode == None)
 			continue;
+		const std::string name(info->name, static_cast<size_t>(info->nameLen));
 		if (!fOutputName.empty()) {
 			if (name == fOutputName)
 				return resources.outputs[i];
 			continue;
 		}
-		places.push_back({name, resources.outputs[i] == primary, place->x, place->y, place->width,
-			place->height});
+		places.push_back({name, resources.outputs[i] == read.primary, place->x, place->y,
+			place->width, place->height});
 		ids.push_back(resources.outputs[i]);
 	}
 	if (!fOutputName.empty())

@@ -16,6 +16,7 @@
 namespace kit {
 
 class X11Connection;
+struct ScreenRead;
 
 class RandRScreen {
 public:
@@ -62,7 +63,7 @@ private:
 	// was read for may be another (UseOutput, or the main window moved).
 	status_t CurrentMode(display_mode* mode);
 	bool ChangeReported();
-	RROutput MeantOutput(const XRRScreenResources& resources, RROutput primary);
+	RROutput MeantOutput(const ScreenRead& read);
 	Size ScreenSizeFor(const Snapshot& state, const display_timing& timing) const;
 	status_t CheckScreenSize(Size size);
 	status_t FindOrCreateMode(const Snapshot& state, const display_timing& timing, RRMode* mode);
@@ -76,6 +77,10 @@ private:
 	status_t Fail(status_t status, const std::string& what);
 
 	X11Connection& fConnection;
+	// RandR 1.2 or later, known once the version asked for at the start has been read.
+	bool HasRandR();
+
+	std::optional<unsigned int> fVersionRequest;
 	bool fHasRandR = false;
 	bool fHasCurrentResources = false;
 	// Millimetres per pixel when the connection was opened: a new screen size keeps the dots per

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <shared_mutex>
 #include <cstdio>
 #include <vector>
 
@@ -63,16 +64,18 @@ std::unique_ptr<X11Connection> X11Connection::Open(const char* name, std::string
 {
 	PrepareXlib();
 	// Xlib's switch for the keyboard extension holds for every display opened while it is set:
-	// the opens of the process's threads take turns, so that only this one sees it.
-	static std::mutex opening;
+	// an open that sets it waits for the others and they for it, so that only it sees the
+	// switch. Opens that leave it alone go on side by side.
+	static std::shared_mutex opening;
 	Display* display = nullptr;
-	{
-		std::lock_guard lock(opening);
-		if (keyboard == Keyboard::kNotRead)
-			XkbIgnoreExtension(True);
+	if (keyboard == Keyboard::kNotRead) {
+		std::unique_lock lock(opening);
+		XkbIgnoreExtension(True);
 		display = XOpenDisplay(name);
-		if (keyboard == Keyboard::kNotRead)
-			XkbIgnoreExtension(False);
+		XkbIgnoreExtension(False);
+	} else {
+		std::shared_lock lock(opening);
+		display = XOpenDisplay(name);
 	}
 	if (display == nullptr) {
 		const char* shown = name != nullptr ? name : XDisplayName(nullptr);

@@ -26,7 +26,8 @@ namespace kit {
 class X11Connection {
 public:
 	// Whether the connection reads keys. One that does not opens without the keyboard
-	// extension, which takes two round trips at the open.
+	// extension, which takes two round trips at the open, but waits while any other connection
+	// of the process opens (Xlib's switch for it is process-wide).
 	enum class Keyboard {
 		kRead,
 		kNotRead,

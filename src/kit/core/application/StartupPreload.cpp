@@ -1,24 +1,27 @@
-#include "FontPreload.h"
+#include "StartupPreload.h"
 
 #include "FontCache.h"
+#include "ScreenDriver.h"
 
 #include <Font.h>
 
 namespace kit {
 
-FontPreload::FontPreload()
-	: fThread([] {
+StartupPreload::StartupPreload()
+	: fFonts([] {
 		  // Each font's metrics open its face and load one hinted glyph, which readies the
 		  // face's hinting; the glyphs a window shows are loaded when it first draws them.
 		  for (const BFont* font : {be_plain_font, be_bold_font})
 			  Metrics(StyleOf(*font), font->Size());
-	  })
+	  }),
+	  fScreen([] { screen_driver(); })
 {
 }
 
-FontPreload::~FontPreload()
+StartupPreload::~StartupPreload()
 {
-	fThread.join();
+	fFonts.join();
+	fScreen.join();
 }
 
 }  // namespace kit
