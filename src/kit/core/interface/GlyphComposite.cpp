@@ -86,8 +86,9 @@ bool CompositeGlyphs(cairo_t* cairo, cairo_scaled_font_t* font, const cairo_glyp
 			&& y <= clipY2 + reach;
 	};
 
-	// cairo decides on a mask from the glyphs' ink boxes, at their origins as given (the kit's
-	// fonts) or rounded (fonts made for an image surface); it uses one when they overlap.
+	// One mask gives cairo's pixels where no two glyph images share a pixel, and wherever cairo
+	// uses a mask too: it does when the glyphs' ink boxes overlap, at their origins as given or
+	// rounded to pixels (for fonts made for an image surface). Both tests must find the overlap.
 	OverlapTest exactBoxes;
 	OverlapTest roundedBoxes;
 	OverlapTest pixels;
