@@ -2,6 +2,8 @@
 
 #include <KitIdentity.h>
 
+#include "FontFileStream.h"
+#include "GlyphImages.h"
 #include "Utf8.h"
 
 #include <cairo-ft.h>
@@ -11,13 +13,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <map>
 #include <mutex>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kit {
@@ -28,6 +27,12 @@ namespace {
 #endif
 
 constexpr const char* kFontDirectory = SW_FONT_DIR_HINT;
+
+// Embedded bitmaps stay off, as they are for a face cairo opens from a file name itself.
+constexpr FT_Int32 kFaceLoadFlags = FT_LOAD_NO_BITMAP;
+// How cairo loads the glyphs of those faces with the options the cache gives its fonts (below):
+// the face's flags, and the light hinting that slight hinting stands for.
+constexpr FT_Int32 kGlyphLoadFlags = kFaceLoadFlags | FT_LOAD_TARGET_LIGHT;
 
 struct FaceSource {
 	const char* fileName;
@@ -60,29 +65,6 @@ std::string MatchWithFontconfig(const char* pattern)
 	return file;
 }
 
-// FreeType reads a face through this stream with pread, a table or a glyph at a time, and keeps
-// only what it needs. Opened by name it maps the whole file instead, and every glyph the
-// program touches then brings the file's pages around it into the process: three times the
-// memory, for two faces of which a window shows a few dozen glyphs.
-unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
-	unsigned long count)
-{
-	if (count == 0)
-		return offset <= stream->size ? 0 : 1;
-	const int fd = static_cast<int>(stream->descriptor.value);
-	unsigned long done = 0;
-	while (done < count) {
-		const ssize_t got = pread(fd, buffer + done, count - done,
-			static_cast<off_t>(offset + done));
-		if (got < 0 && errno == EINTR)
-			continue;
-		if (got <= 0)
-			break;
-		done += static_cast<unsigned long>(got);
-	}
-	return done;
-}
-
 // The face of `file` for cairo, or null when FreeType cannot read it. Its stream and face live
 // as long as the process, as the cache does.
 cairo_font_face_t* OpenFace(const std::string& file)
@@ -93,28 +75,18 @@ cairo_font_face_t* OpenFace(const std::string& file)
 	}();
 	if (library == nullptr)
 		return nullptr;
-	const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-	struct stat status;
-	if (fd < 0 || fstat(fd, &status) != 0) {
-		if (fd >= 0)
-			close(fd);
+	FT_Stream stream = OpenFontFileStream(file);
+	if (stream == nullptr)
 		return nullptr;
-	}
-	auto* stream = new FT_StreamRec{};
-	stream->size = static_cast<unsigned long>(status.st_size);
-	stream->descriptor.value = fd;
-	stream->read = ReadFontFile;
 	FT_Open_Args args{};
 	args.flags = FT_OPEN_STREAM;
 	args.stream = stream;
 	FT_Face face = nullptr;
 	if (FT_Open_Face(library, &args, 0, &face) != 0) {
-		delete stream;
-		close(fd);
+		CloseFontFileStream(stream);
 		return nullptr;
 	}
-	// Embedded bitmaps stay off, as they are for a face cairo opens from a file name itself.
-	return cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_BITMAP);
+	return cairo_ft_font_face_create_for_ft_face(face, kFaceLoadFlags);
 }
 
 // What plain ASCII text needs of a font, character by character, each measured the first time a
@@ -210,7 +182,36 @@ public:
 		cairo_scaled_font_t* font = cairo_scaled_font_create(Face(style), &fontMatrix, &identity,
 			fOptions);
 		fScaled.emplace(key, font);
+		if (!File(style).empty())
+			fGlyphImages.emplace(font, GlyphImages(font, kGlyphLoadFlags));
 		return font;
+	}
+
+	// The images of `count` glyphs of `font`, rendered as cairo renders them, while they are
+	// glyphs of one of the kit's own faces (whose load flags the cache knows) that cairo renders
+	// as GlyphImages does. Images once made never change or move.
+	bool Images(cairo_scaled_font_t* font, const cairo_glyph_t* glyphs, int count,
+		const GlyphImage** images)
+	{
+		std::lock_guard lock(fMutex);
+		auto found = fGlyphImages.find(font);
+		if (found == fGlyphImages.end())
+			return false;
+		for (int i = 0; i < count; i++) {
+			const GlyphImage& image = found->second.Get(glyphs[i].index);
+			if (!image.usable)
+				return false;
+			images[i] = &image;
+		}
+		return true;
+	}
+
+	// Runs `use` while no other thread uses the cache's faces.
+	template <typename Use>
+	auto WithFaces(Use&& use)
+	{
+		std::lock_guard lock(fMutex);
+		return use();
 	}
 
 	const std::string& File(FaceStyle style) { return fFaces[Index(style)].file; }
@@ -305,12 +306,16 @@ private:
 		return loaded;
 	}
 
+	// Held for every use of the faces, through cairo or directly: the glyph images are rendered
+	// from a face that cairo, which locks it for its own use only, could be loading a glyph of on
+	// another thread.
 	std::mutex fMutex;
 	cairo_font_options_t* fOptions = nullptr;
 	LoadedFace fFaces[2];
 	std::map<std::pair<int, long>, cairo_scaled_font_t*> fScaled;
 	std::map<cairo_scaled_font_t*, AsciiTable> fAscii;
 	std::map<cairo_scaled_font_t*, FontMetrics> fMetrics;
+	std::map<cairo_scaled_font_t*, GlyphImages> fGlyphImages;
 };
 
 }  // namespace
@@ -341,6 +346,37 @@ bool AsciiGlyphs(cairo_scaled_font_t* font, std::string_view text, double x, dou
 	return true;
 }
 
+bool GlyphImagesOf(cairo_scaled_font_t* font, const cairo_glyph_t* glyphs, int count,
+	const GlyphImage** images)
+{
+	return FontCache::Get().Images(font, glyphs, count, images);
+}
+
+std::vector<cairo_glyph_t> TextGlyphs(cairo_scaled_font_t* font, const std::string& text,
+	double x, double y)
+{
+	cairo_glyph_t* glyphs = nullptr;
+	int count = 0;
+	const cairo_status_t status = FontCache::Get().WithFaces([&] {
+		return cairo_scaled_font_text_to_glyphs(font, x, y, text.data(),
+			static_cast<int>(text.size()), &glyphs, &count, nullptr, nullptr, nullptr);
+	});
+	std::vector<cairo_glyph_t> laidOut;
+	if (status == CAIRO_STATUS_SUCCESS)
+		laidOut.assign(glyphs, glyphs + count);
+	cairo_glyph_free(glyphs);
+	return laidOut;
+}
+
+void ShowGlyphsWithCairo(cairo_t* cairo, cairo_scaled_font_t* font, const cairo_glyph_t* glyphs,
+	int count)
+{
+	FontCache::Get().WithFaces([&] {
+		cairo_set_scaled_font(cairo, font);
+		cairo_show_glyphs(cairo, glyphs, count);
+	});
+}
+
 const std::string& FontFile(FaceStyle style)
 {
 	return FontCache::Get().File(style);
@@ -360,7 +396,8 @@ float TextWidth(FaceStyle style, float size, std::string_view text)
 	}
 	const std::string valid = ValidUtf8(text);
 	cairo_text_extents_t extents;
-	cairo_scaled_font_text_extents(font, valid.c_str(), &extents);
+	FontCache::Get().WithFaces(
+		[&] { cairo_scaled_font_text_extents(font, valid.c_str(), &extents); });
 	return static_cast<float>(extents.x_advance);
 }
 
@@ -388,27 +425,33 @@ std::vector<float> CharacterOffsets(FaceStyle style, float size, std::string_vie
 	cairo_text_cluster_t* clusters = nullptr;
 	int clusterCount = 0;
 	cairo_text_cluster_flags_t flags{};
-	cairo_status_t status = cairo_scaled_font_text_to_glyphs(font, 0, 0, text.data(),
-		static_cast<int>(text.size()), &glyphs, &glyphCount, &clusters, &clusterCount, &flags);
+	FontCache& cache = FontCache::Get();
+	const cairo_status_t status = cache.WithFaces([&] {
+		return cairo_scaled_font_text_to_glyphs(font, 0, 0, text.data(),
+			static_cast<int>(text.size()), &glyphs, &glyphCount, &clusters, &clusterCount, &flags);
+	});
 	if (status != CAIRO_STATUS_SUCCESS) {
 		// Malformed text: measure prefix by prefix, slowly but correctly.
 		for (size_t i = 1; i <= text.size(); i++)
 			offsets[i] = TextWidth(style, size, text.substr(0, CharacterStart(text, i)));
 		return offsets;
 	}
-	size_t byte = 0;
-	int glyph = 0;
-	float x = 0;
-	for (int c = 0; c < clusterCount; c++) {
-		for (int i = 0; i < clusters[c].num_bytes; i++)
-			offsets[byte + i] = x;
-		byte += clusters[c].num_bytes;
-		cairo_text_extents_t extents;
-		cairo_scaled_font_glyph_extents(font, glyphs + glyph, clusters[c].num_glyphs, &extents);
-		x += static_cast<float>(extents.x_advance);
-		glyph += clusters[c].num_glyphs;
-	}
-	offsets[text.size()] = x;
+	cache.WithFaces([&] {
+		size_t byte = 0;
+		int glyph = 0;
+		float x = 0;
+		for (int c = 0; c < clusterCount; c++) {
+			for (int i = 0; i < clusters[c].num_bytes; i++)
+				offsets[byte + i] = x;
+			byte += clusters[c].num_bytes;
+			cairo_text_extents_t extents;
+			cairo_scaled_font_glyph_extents(font, glyphs + glyph, clusters[c].num_glyphs,
+				&extents);
+			x += static_cast<float>(extents.x_advance);
+			glyph += clusters[c].num_glyphs;
+		}
+		offsets[text.size()] = x;
+	});
 	cairo_glyph_free(glyphs);
 	cairo_text_cluster_free(clusters);
 	return offsets;

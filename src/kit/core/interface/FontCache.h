@@ -14,6 +14,8 @@ class BFont;
 
 namespace kit {
 
+struct GlyphImage;
+
 struct FontMetrics {
 	float ascent = 0;
 	float descent = 0;
@@ -37,6 +39,20 @@ cairo_scaled_font_t* ScaledFont(FaceStyle style, float size);
 // text is not printable ASCII or the font is not one that the table can lay out.
 bool AsciiGlyphs(cairo_scaled_font_t* font, std::string_view text, double x, double y,
 	cairo_glyph_t* glyphs);
+// The glyphs of `text` (valid UTF-8) in `font`, the first at (x, y), as cairo_show_text lays
+// them out; none when cairo cannot.
+std::vector<cairo_glyph_t> TextGlyphs(cairo_scaled_font_t* font, const std::string& text,
+	double x, double y);
+// Fills images[i] with the image of glyphs[i] in `font`, rendered as cairo renders it, and is
+// true, when `font` is one of the kit's own faces and cairo renders all the glyphs that way;
+// else false, and cairo must draw them (ShowGlyphsWithCairo). The images live as long as the
+// process.
+bool GlyphImagesOf(cairo_scaled_font_t* font, const cairo_glyph_t* glyphs, int count,
+	const GlyphImage** images);
+// Draws the glyphs with cairo's own glyph compositing, safely beside the other threads that use
+// the kit's faces.
+void ShowGlyphsWithCairo(cairo_t* cairo, cairo_scaled_font_t* font, const cairo_glyph_t* glyphs,
+	int count);
 // The file the face was loaded from (empty when no font file could be found).
 const std::string& FontFile(FaceStyle style);
 

@@ -1,10 +1,11 @@
 #include "Painter.h"
 
 #include "FontCache.h"
+#include "GlyphComposite.h"
 #include "Utf8.h"
 
 #include <algorithm>
-#include <string>
+#include <cmath>
 
 namespace kit {
 
@@ -21,31 +22,46 @@ Painter::~Painter()
 	cairo_destroy(fCairo);
 }
 
+namespace {
+
+bool OnFractions(BRect rect)
+{
+	return std::floor(rect.left) != rect.left || std::floor(rect.top) != rect.top
+		|| std::floor(rect.right) != rect.right || std::floor(rect.bottom) != rect.bottom;
+}
+
+}  // namespace
+
 void Painter::SetView(BPoint origin, BRect clip)
 {
-	for (; fPushed > 0; fPushed--)
+	for (; !fPushedOnFractions.empty(); fPushedOnFractions.pop_back())
 		cairo_restore(fCairo);
 	cairo_restore(fCairo);
 	cairo_save(fCairo);
 	cairo_rectangle(fCairo, clip.left, clip.top, clip.Width() + 1, clip.Height() + 1);
 	cairo_clip(fCairo);
 	cairo_translate(fCairo, origin.x, origin.y);
+	fOrigin = origin;
+	fClipsOnFractions = OnFractions(clip) ? 1 : 0;
 }
 
 void Painter::PushClip(BRect rect)
 {
 	cairo_save(fCairo);
-	fPushed++;
+	const bool onFractions = OnFractions(rect.OffsetByCopy(fOrigin.x, fOrigin.y));
+	fPushedOnFractions.push_back(onFractions);
+	fClipsOnFractions += onFractions ? 1 : 0;
 	cairo_rectangle(fCairo, rect.left, rect.top, rect.Width() + 1, rect.Height() + 1);
 	cairo_clip(fCairo);
 }
 
 void Painter::PopClip()
 {
-	if (fPushed == 0)
+	if (fPushedOnFractions.empty())
 		return;
 	cairo_restore(fCairo);
-	fPushed--;
+	fClipsOnFractions -= fPushedOnFractions.back() ? 1 : 0;
+	fPushedOnFractions.pop_back();
 }
 
 void Painter::SetColor(rgb_color color)
@@ -130,7 +146,6 @@ void Painter::DrawString(const BFont& font, std::string_view text, BPoint baseli
 	if (text.empty())
 		return;
 	cairo_scaled_font_t* scaled = ScaledFont(StyleOf(font), font.Size());
-	cairo_set_scaled_font(fCairo, scaled);
 	// The baseline is the bottom edge of the row `baseline.y`.
 	const double x = baseline.x;
 	const double y = baseline.y + 1;
@@ -138,14 +153,25 @@ void Painter::DrawString(const BFont& font, std::string_view text, BPoint baseli
 	constexpr size_t kGlyphsAtHand = 64;
 	cairo_glyph_t glyphs[kGlyphsAtHand];
 	if (text.size() <= kGlyphsAtHand && AsciiGlyphs(scaled, text, x, y, glyphs)) {
-		cairo_show_glyphs(fCairo, glyphs, static_cast<int>(text.size()));
-		cairo_new_path(fCairo);
+		ShowGlyphs(scaled, glyphs, static_cast<int>(text.size()));
 		return;
 	}
-	const std::string valid = ValidUtf8(text);
-	cairo_move_to(fCairo, x, y);
-	cairo_show_text(fCairo, valid.c_str());
-	cairo_new_path(fCairo);
+	const std::vector<cairo_glyph_t> laidOut = TextGlyphs(scaled, ValidUtf8(text), x, y);
+	ShowGlyphs(scaled, laidOut.data(), static_cast<int>(laidOut.size()));
+}
+
+void Painter::ShowGlyphs(cairo_scaled_font_t* font, const cairo_glyph_t* glyphs, int count)
+{
+	if (count == 0)
+		return;
+	// Through a clip on fractions of a pixel cairo blends glyphs with the clip's edges in an
+	// order of its own, which a mask painted through the clip does not repeat to the bit.
+	fGlyphImages.resize(static_cast<size_t>(count));
+	if (fClipsOnFractions == 0 && GlyphImagesOf(font, glyphs, count, fGlyphImages.data())
+		&& CompositeGlyphs(fCairo, font, glyphs, fGlyphImages.data(), count, fMask)) {
+		return;
+	}
+	ShowGlyphsWithCairo(fCairo, font, glyphs, count);
 }
 
 }  // namespace kit

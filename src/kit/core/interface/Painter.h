@@ -9,9 +9,13 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace kit {
+
+struct GlyphImage;
 
 class Painter {
 public:
@@ -41,8 +45,19 @@ public:
 	cairo_t* Context() const { return fCairo; }
 
 private:
+	// Draws glyphs from the kit's own images of them where it can, which spares the process the
+	// large glyph cache that cairo's glyph compositing sets up.
+	void ShowGlyphs(cairo_scaled_font_t* font, const cairo_glyph_t* glyphs, int count);
+
 	cairo_t* fCairo = nullptr;
-	int fPushed = 0;
+	BPoint fOrigin;
+	// For each clip pushed, whether it lies on fractions of a pixel; and how many clips in
+	// effect do, the view's included.
+	std::vector<bool> fPushedOnFractions;
+	int fClipsOnFractions = 0;
+	// Reused by every text drawn.
+	std::vector<const GlyphImage*> fGlyphImages;
+	std::vector<uint32_t> fMask;
 };
 
 }  // namespace kit
