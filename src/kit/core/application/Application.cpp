@@ -56,19 +56,22 @@ BApplication::BApplication(const char* signature)
 	}
 
 	app_resources resources;
-	if (kit::read_own_app_resources(&resources) != B_OK
-		|| (resources.launch_flags & B_LAUNCH_MASK) == B_MULTIPLE_LAUNCH)
-		return;
-	kit::SingleLaunch::Outcome outcome;
-	fSingleLaunch = kit::SingleLaunch::Claim(fSignature, &outcome);
-	if (outcome == kit::SingleLaunch::Outcome::kHandedOver
-		|| outcome == kit::SingleLaunch::Outcome::kNoAnswer) {
-		// Nothing of the half-built program may run: no destructors, no atexit handlers. The
-		// start's threads are waited for all the same, so that none is cut off in the middle.
-		fStartupPreload.reset();
-		fflush(nullptr);
-		_exit(outcome == kit::SingleLaunch::Outcome::kHandedOver ? 0 : 1);
+	if (kit::read_own_app_resources(&resources) == B_OK
+		&& (resources.launch_flags & B_LAUNCH_MASK) != B_MULTIPLE_LAUNCH) {
+		kit::SingleLaunch::Outcome outcome;
+		fSingleLaunch = kit::SingleLaunch::Claim(fSignature, &outcome);
+		if (outcome == kit::SingleLaunch::Outcome::kHandedOver
+			|| outcome == kit::SingleLaunch::Outcome::kNoAnswer) {
+			// Nothing of the half-built program may run: no destructors, no atexit handlers.
+			// The start's thread is waited for all the same, so that it is not cut off in the
+			// middle.
+			fStartupPreload.reset();
+			fflush(nullptr);
+			_exit(outcome == kit::SingleLaunch::Outcome::kHandedOver ? 0 : 1);
+		}
 	}
+	// While the screen driver is chosen on the start's thread.
+	fStartupPreload->ReadyFonts();
 }
 
 BApplication::~BApplication()
@@ -87,8 +90,8 @@ thread_id BApplication::Run()
 	Lock();
 	ReadyToRun();
 	Unlock();
-	// The first windows have measured their texts and placed themselves by now: the start's
-	// threads are done.
+	// The first windows have placed themselves by now: the screen driver is chosen, and the
+	// start's thread runs a window's loop (or ends here, if no window took it).
 	fStartupPreload.reset();
 	Loop();
 	quit_windows();

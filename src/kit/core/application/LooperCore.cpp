@@ -1,5 +1,7 @@
 #include "LooperCore.h"
 
+#include "SpareThread.h"
+
 #include <KitIdentity.h>
 
 #include <Looper.h>
@@ -159,14 +161,19 @@ thread_id LooperCore::StartThread(std::function<void()> body)
 {
 	std::unique_lock<std::mutex> lock(fStateMutex);
 	fHasThread = true;
-	fThread = std::thread([this, body = std::move(body)] {
+	std::function<void()> run = [this, body = std::move(body)] {
 		{
 			std::lock_guard<std::mutex> started(fStateMutex);
 			fThreadId = current_thread();
 		}
 		fStateChanged.notify_all();
 		body();
-	});
+	};
+	// The thread the start made for its own work runs the first loop, once that work is done.
+	if (std::optional<std::thread> spare = spare_thread::Take(run))
+		fThread = std::move(*spare);
+	else
+		fThread = std::thread(std::move(run));
 	fStateChanged.wait(lock, [this] { return fThreadId >= 0; });
 	return fThreadId;
 }
