@@ -3,6 +3,7 @@
 #include <ScratchEnvironment.h>
 
 #include <RuntimeDirectory.h>
+#include <headless/VirtualScreenState.h>
 #include <Screen.h>
 
 #include <gtest/gtest.h>
@@ -109,6 +110,51 @@ TEST_F(StateFileTest, TheFileIsTextAPersonCanRead)
 		"active 2\n"
 		"0 49500 800 816 896 1056 600 601 604 625 0x60000000 0x2008 800 600 0 0 0xf\n");
 }
+
+// The state read last is kept while its file stays as it was read: the next read sees a file
+// that another process wrote anew (renamed over the old one), one changed in place, or none.
+struct Change {
+	const char* name;
+	std::function<void(const std::string& withWorkspace2At640x480)> make;
+	display_mode seen;
+};
+
+void PrintTo(const Change& c, std::ostream* out)
+{
+	*out << c.name;
+}
+
+class ChangedStateFileTest : public StateFileTest, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(ChangedStateFileTest, IsSeenByTheNextRead)
+{
+	std::string error;
+	std::optional<kit::VirtualScreenState> state = kit::VirtualScreenState::FromText(fValidState,
+		&error);
+	ASSERT_TRUE(state) << error;
+	state->modes[2] = mode_640x480();
+	const display_mode before = read_mode();
+	ASSERT_EQ(before.timing.h_display, 800);
+
+	GetParam().make(state->ToText());
+	EXPECT_EQ(read_mode(), GetParam().seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ChangedStateFileTest,
+	::testing::Values(Change{"WrittenAnew",
+						  [](const std::string& text) {
+							  const std::string written = state_path() + ".new";
+							  write_file(written, text);
+							  ASSERT_EQ(rename(written.c_str(), state_path().c_str()), 0);
+						  },
+						  mode_640x480()},
+		Change{"ChangedInPlace", [](const std::string& text) { write_file(state_path(), text); },
+			mode_640x480()},
+		// A new screen: workspace 0 active, at its boot-time mode.
+		Change{"Removed",
+			[](const std::string&) { ASSERT_EQ(unlink(state_path().c_str()), 0); },
+			mode_640x480()}),
+	[](const ::testing::TestParamInfo<Change>& info) { return info.param.name; });
 
 struct Damage {
 	const char* name;

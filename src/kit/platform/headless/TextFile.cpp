@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kit {
@@ -31,6 +32,13 @@ public:
 	FileDescriptor& operator=(const FileDescriptor&) = delete;
 
 	int Get() const { return fFd; }
+	// Hands the descriptor over: it is no longer closed here.
+	int Release()
+	{
+		const int fd = fFd;
+		fFd = -1;
+		return fd;
+	}
 	// Closes now, for callers that must see the result of close.
 	int Close()
 	{
@@ -42,6 +50,26 @@ public:
 private:
 	int fFd = -1;
 };
+
+// Reads what is left of `fd` into `text`: B_BAD_DATA when that is more than `limit` bytes.
+status_t read_rest(int fd, size_t limit, std::string* text)
+{
+	text->clear();
+	char buffer[4096];
+	while (true) {
+		ssize_t got = read(fd, buffer, sizeof(buffer));
+		if (got < 0) {
+			if (errno == EINTR)
+				continue;
+			return status_from_errno(errno);
+		}
+		if (got == 0)
+			return B_OK;
+		if (text->size() + static_cast<size_t>(got) > limit)
+			return B_BAD_DATA;
+		text->append(buffer, static_cast<size_t>(got));
+	}
+}
 
 status_t write_all(int fd, std::string_view text)
 {
@@ -102,22 +130,48 @@ status_t read_text_file(const std::string& path, size_t limit, std::string* text
 	FileDescriptor file(fd);
 	if (status != B_OK)
 		return status;
+	return read_rest(file.Get(), limit, text);
+}
 
-	text->clear();
-	char buffer[4096];
-	while (true) {
-		ssize_t got = read(file.Get(), buffer, sizeof(buffer));
-		if (got < 0) {
-			if (errno == EINTR)
-				continue;
-			return status_from_errno(errno);
-		}
-		if (got == 0)
-			return B_OK;
-		if (text->size() + static_cast<size_t>(got) > limit)
-			return B_BAD_DATA;
-		text->append(buffer, static_cast<size_t>(got));
-	}
+KeptTextFile::~KeptTextFile()
+{
+	Forget();
+}
+
+bool KeptTextFile::Unchanged(const std::string& path) const
+{
+	struct stat now;
+	if (fFd < 0 || lstat(path.c_str(), &now) != 0)
+		return false;
+	const auto same = [](const timespec& a, const timespec& b) {
+		return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+	};
+	return now.st_dev == fStatus.st_dev && now.st_ino == fStatus.st_ino
+		&& now.st_size == fStatus.st_size && same(now.st_mtim, fStatus.st_mtim)
+		&& same(now.st_ctim, fStatus.st_ctim);
+}
+
+status_t KeptTextFile::Read(const std::string& path, size_t limit, std::string* text)
+{
+	Forget();
+	int fd = -1;
+	status_t status = open_regular_file(path.c_str(), O_RDONLY | O_NOFOLLOW, &fd);
+	FileDescriptor file(fd);
+	if (status != B_OK)
+		return status;
+	if (fstat(file.Get(), &fStatus) != 0)
+		return status_from_errno(errno);
+	status = read_rest(file.Get(), limit, text);
+	if (status == B_OK)
+		fFd = file.Release();
+	return status;
+}
+
+void KeptTextFile::Forget()
+{
+	if (fFd >= 0)
+		close(fFd);
+	fFd = -1;
 }
 
 status_t write_text_file_atomically(const std::string& path, std::string_view text, Links links)

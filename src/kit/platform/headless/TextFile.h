@@ -4,6 +4,8 @@
 
 #include <SupportDefs.h>
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,28 @@ enum class Links { kRefuse, kFollow };
 // on), another error when it cannot be read.
 status_t read_text_file(const std::string& path, size_t limit, std::string* text,
 	Links links = Links::kRefuse);
+
+// A text file read through a descriptor kept open, so that whether the name still leads to that
+// file, unchanged, is known from one lstat: while the descriptor holds the file, no other file
+// can be given its inode's number, and a file changed in place shows a new size or new times.
+// Symbolic links are refused, as files in the runtime directory are read.
+class KeptTextFile {
+public:
+	KeptTextFile() = default;
+	~KeptTextFile();
+	KeptTextFile(const KeptTextFile&) = delete;
+	KeptTextFile& operator=(const KeptTextFile&) = delete;
+
+	// Reads `path` as read_text_file does and keeps the file, or keeps nothing on failure.
+	status_t Read(const std::string& path, size_t limit, std::string* text);
+	// Whether `path` still names the file read last and it has not changed since.
+	bool Unchanged(const std::string& path) const;
+	void Forget();
+
+private:
+	int fFd = -1;
+	struct stat fStatus {};
+};
 
 // Writes `text` to a temporary file of a unique name beside `path`, flushes it to disk and renames
 // it over `path`: a reader sees the old content or the new, never a part. Following links, the

@@ -103,12 +103,27 @@ status_t VirtualScreenStore::Update(const Change& change)
 status_t VirtualScreenStore::Read(const Look& look)
 {
 	if (!fRuntimeDirectory.empty()) {
-		std::string text;
-		std::string error;
 		std::optional<VirtualScreenState> state;
-		if (read_text_file(StatePath(), kFileLimit, &text) == B_OK)
-			state = VirtualScreenState::FromText(text, &error);
-		if (state && (!fWorkspaces || static_cast<int32>(state->modes.size()) == *fWorkspaces)) {
+		{
+			std::lock_guard guard(fReadLock);
+			const std::string path = StatePath();
+			// The state read last, while the file it came from is still the one there.
+			if (!fStateFile.Unchanged(path)) {
+				fRead.reset();
+				std::string text;
+				std::string error;
+				if (fStateFile.Read(path, kFileLimit, &text) == B_OK)
+					fRead = VirtualScreenState::FromText(text, &error);
+				if (!fRead
+					|| (fWorkspaces
+						&& static_cast<int32>(fRead->modes.size()) != *fWorkspaces)) {
+					fRead.reset();
+					fStateFile.Forget();
+				}
+			}
+			state = fRead;
+		}
+		if (state) {
 			look(*state);
 			return B_OK;
 		}

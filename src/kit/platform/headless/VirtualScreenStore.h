@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BootModes.h"
+#include "TextFile.h"
 #include "VirtualScreenState.h"
 
 #include <KitIdentity.h>
@@ -36,7 +37,8 @@ public:
 	using Look = std::function<void(const VirtualScreenState& state)>;
 	// Runs `look` on the screen as last written, as Update would, for calls that change
 	// nothing. The state file is only ever replaced whole (written aside and renamed), so it
-	// is read without the lock and without the boot-time modes; a state that is missing,
+	// is read without the lock and without the boot-time modes, and what was read is kept while
+	// the file is the one it came from, unchanged (KeptTextFile); a state that is missing,
 	// damaged or of another number of workspaces goes through Update, which settles it.
 	status_t Read(const Look& look);
 
@@ -49,6 +51,10 @@ private:
 	std::string StatePath() const;
 
 	std::mutex fLock;
+	// What Read read last, and the file it came from.
+	std::mutex fReadLock;
+	KeptTextFile fStateFile;
+	std::optional<VirtualScreenState> fRead;
 	std::string fRuntimeDirectory;
 	std::optional<int32> fWorkspaces;
 	std::optional<VirtualScreenState> fPrivateState;
