@@ -2,11 +2,10 @@
 
 #include "GlyphImages.h"
 
-#include <pixman.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 
 namespace kit {
 namespace {
@@ -51,6 +50,28 @@ double MaxScale(cairo_scaled_font_t* font)
 	cairo_scaled_font_get_scale_matrix(font, &scale);
 	return std::max(std::fabs(scale.xx) + std::fabs(scale.xy),
 		std::fabs(scale.yx) + std::fabs(scale.yy));
+}
+
+// Adds a glyph's coverage into the mask with its top-left pixel at (x, y), saturating at full
+// coverage, exactly as pixman's ADD of one 8-bit image onto another does; what falls outside the
+// mask is left out. By hand, since one pixman image and composite per glyph cost more than the
+// adding.
+void AddCoverage(const GlyphImage& image, int x, int y, uint8_t* mask, int stride, int width,
+	int height)
+{
+	const int firstRow = std::max(0, -y);
+	const int endRow = std::min(image.height, height - y);
+	const int firstColumn = std::max(0, -x);
+	const int endColumn = std::min(image.width, width - x);
+	const auto* pixels = reinterpret_cast<const uint8_t*>(image.pixels.get());
+	for (int row = firstRow; row < endRow; row++) {
+		const uint8_t* from = pixels + static_cast<ptrdiff_t>(row) * image.stride;
+		uint8_t* to = mask + static_cast<ptrdiff_t>(y + row) * stride + x;
+		for (int column = firstColumn; column < endColumn; column++) {
+			const unsigned sum = unsigned{to[column]} + from[column];
+			to[column] = static_cast<uint8_t>(std::min(sum, 255u));
+		}
+	}
 }
 
 }  // namespace
@@ -135,28 +156,16 @@ bool CompositeGlyphs(cairo_t* cairo, cairo_scaled_font_t* font, const cairo_glyp
 	const int height = maskY2 - maskY1;
 	const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
 	mask.assign(static_cast<size_t>(stride / 4) * static_cast<size_t>(height), 0);
-	pixman_image_t* maskImage = pixman_image_create_bits(PIXMAN_a8, width, height, mask.data(),
-		stride);
-	if (maskImage == nullptr)
-		return false;
+	auto* coverage = reinterpret_cast<uint8_t*>(mask.data());
 	for (int i = 0; i < count; i++) {
 		const double x = glyphs[i].x + tx;
 		const double y = glyphs[i].y + ty;
 		const GlyphImage& image = *images[i];
 		if (image.width == 0 || !kept(x, y))
 			continue;
-		pixman_image_t* glyph = pixman_image_create_bits(PIXMAN_a8, image.width, image.height,
-			image.pixels.get(), image.stride);
-		if (glyph == nullptr) {
-			pixman_image_unref(maskImage);
-			return false;
-		}
-		pixman_image_composite32(PIXMAN_OP_ADD, glyph, nullptr, maskImage, 0, 0, 0, 0,
-			RoundOrigin(x) + image.left - maskX1, RoundOrigin(y) + image.top - maskY1, image.width,
-			image.height);
-		pixman_image_unref(glyph);
+		AddCoverage(image, RoundOrigin(x) + image.left - maskX1,
+			RoundOrigin(y) + image.top - maskY1, coverage, stride, width, height);
 	}
-	pixman_image_unref(maskImage);
 
 	cairo_surface_t* surface =
 		cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(mask.data()),
