@@ -88,44 +88,12 @@ const XRRModeInfo* find_mode(const XRRScreenResources& resources, RRMode id)
 
 // What a walk over the CRTCs needs of each.
 struct CrtcPlace {
-	bool read = false;  // false: the CRTC answered with an error
 	int x = 0;
 	int y = 0;
 	unsigned width = 0;
 	unsigned height = 0;
 	RRMode mode = None;
 };
-
-// The CRTCs of `resources` but `except` (None: all of them), in order, each asked for as
-// XRRGetCrtcInfo asks, but every request sent before the first reply is read: one round trip for
-// the walk instead of one per CRTC, which on a server with many CRTCs (the dummy driver has
-// sixteen) was much of what a switch took. An error comes back in place of its reply.
-std::vector<CrtcPlace> read_crtcs(Display* display, const XRRScreenResources& resources,
-	RRCrtc except = None)
-{
-	xcb_connection_t* connection = XGetXCBConnection(display);
-	std::vector<xcb_randr_get_crtc_info_cookie_t> cookies;
-	cookies.reserve(static_cast<size_t>(resources.ncrtc));
-	for (int i = 0; i < resources.ncrtc; i++) {
-		if (resources.crtcs[i] == except)
-			continue;
-		cookies.push_back(xcb_randr_get_crtc_info(connection,
-			static_cast<xcb_randr_crtc_t>(resources.crtcs[i]),
-			static_cast<xcb_timestamp_t>(resources.configTimestamp)));
-	}
-	std::vector<CrtcPlace> places(cookies.size());
-	for (size_t i = 0; i < cookies.size(); i++) {
-		xcb_generic_error_t* error = nullptr;
-		xcb_randr_get_crtc_info_reply_t* reply = xcb_randr_get_crtc_info_reply(connection,
-			cookies[i], &error);
-		if (reply != nullptr) {
-			places[i] = {true, reply->x, reply->y, reply->width, reply->height, reply->mode};
-			free(reply);
-		}
-		free(error);
-	}
-	return places;
-}
 
 }  // namespace
 
@@ -134,6 +102,10 @@ struct RandRScreen::Snapshot {
 	RROutput output = None;
 	OutputReply outputInfo;
 	CrtcReply crtcInfo;
+	// Every other CRTC that could be read, as it was at the same moment, and whether that is
+	// all of them.
+	std::vector<CrtcPlace> otherCrtcs;
+	bool allCrtcsRead = false;
 	const XRRModeInfo* mode = nullptr;
 	Size screen;
 };
@@ -351,6 +323,15 @@ status_t RandRScreen::Read(Snapshot& state, RROutput only)
 		state.mode = mode;
 		break;
 	}
+	// The chosen CRTC's reply has moved into the snapshot: the others are left.
+	size_t unread = 0;
+	for (const CrtcReply& crtc : read.crtcs) {
+		if (crtc != nullptr)
+			state.otherCrtcs.push_back({crtc->x, crtc->y, crtc->width, crtc->height, crtc->mode});
+		else
+			unread++;
+	}
+	state.allCrtcsRead = unread == (state.crtcInfo != nullptr ? 1 : 0);
 	state.screen = {read.width, read.height};
 	state.resources = std::move(read.resources);
 	if (state.mode == nullptr)
@@ -405,10 +386,6 @@ status_t RandRScreen::CurrentOutput(std::string* name)
 RandRScreen::Size RandRScreen::ScreenSizeFor(const Snapshot& state,
 	const display_timing& timing) const
 {
-	Display* display = fConnection.Get();
-	const XRRScreenResources& resources = *state.resources;
-	RRCrtc ours = state.outputInfo->crtc;
-
 	auto extent = [](int position, unsigned int length) {
 		return static_cast<unsigned>(std::max(0, position)) + length;
 	};
@@ -418,11 +395,9 @@ RandRScreen::Size RandRScreen::ScreenSizeFor(const Snapshot& state,
 		std::swap(width, height);
 	Size size{extent(state.crtcInfo->x, width), extent(state.crtcInfo->y, height)};
 
-	// One round trip for the whole walk (read_crtcs): a CRTC that cannot be read answers with an
-	// error instead of its reply, and is skipped.
-	X11ErrorTrap trap(display);
-	for (const CrtcPlace& crtc : read_crtcs(display, resources, ours)) {
-		if (!crtc.read || crtc.mode == None)
+	// The other CRTCs as the snapshot read them (one that could not be read is not there).
+	for (const CrtcPlace& crtc : state.otherCrtcs) {
+		if (crtc.mode == None)
 			continue;
 		size.width = std::max(size.width, extent(crtc.x, crtc.width));
 		size.height = std::max(size.height, extent(crtc.y, crtc.height));
@@ -655,22 +630,15 @@ status_t RandRScreen::DeleteUnusedModes()
 	status_t status = Read(state);
 	if (status != B_OK)
 		return status;
-	Display* display = fConnection.Get();
 	const XRRScreenResources& resources = *state.resources;
 
-	// One round trip for the whole walk (read_crtcs): a CRTC that cannot be read answers with an
-	// error instead of its reply.
-	std::set<RRMode> shown;
-	{
-		X11ErrorTrap trap(display);
-		for (const CrtcPlace& crtc : read_crtcs(display, resources)) {
-			if (!crtc.read)
-				return Fail(B_ERROR, "cannot read the screen's CRTCs");
-			if (crtc.mode != None)
-				shown.insert(crtc.mode);
-		}
-		if (trap.Sync() != B_OK)
-			return Fail(B_ERROR, "cannot read the screen's CRTCs");
+	// A mode on a CRTC that could not be read may be on screen: none is deleted then.
+	if (!state.allCrtcsRead)
+		return Fail(B_ERROR, "cannot read the screen's CRTCs");
+	std::set<RRMode> shown{state.crtcInfo->mode};
+	for (const CrtcPlace& crtc : state.otherCrtcs) {
+		if (crtc.mode != None)
+			shown.insert(crtc.mode);
 	}
 	status = B_OK;
 	for (int i = 0; i < resources.nmode; i++) {
